@@ -92,8 +92,7 @@ std::string SceneLoader::load_scene_file(const std::string& file) {
         if (!d.contains("objects") || !d["objects"].is_array()) fail("objects", "expected a list of objects");
         world_.set_scene_settings(d.value("settings", json::object()));
         const json& objs = d["objects"];
-        for (size_t i = 0; i < objs.size(); ++i)
-            roots_.push_back(build_object(objs[i], nullptr, "objects[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < objs.size(); ++i) build_object(objs[i], nullptr, "objects[" + std::to_string(i) + "]");
         load_fields();
     } catch (const LoadError&) {
         discard();
@@ -114,7 +113,6 @@ GameObject* SceneLoader::instantiate(const PrefabData& prefab, GameObject* paren
     try {
         root = build_object(prefab.root, nullptr, "");
         template_root_ = root;
-        roots_.push_back(root);
         load_fields();
     } catch (const LoadError&) {
         discard();
@@ -144,6 +142,7 @@ GameObject* SceneLoader::build_object(const json& j, GameObject* parent, const s
     }
     GameObject* o = world_.adopt(std::make_unique<GameObject>(world_, name));
     if (parent) o->set_parent(parent, false);
+    else roots_.push_back(o);  // so a failed load can take it down again
     apply_overrides(*o, j, path);
     if (j.contains("components")) add_components(*o, j["components"], join(path, "components"));
     if (j.contains("children")) {
@@ -198,16 +197,17 @@ GameObject* SceneLoader::build_instance(const json& j, GameObject* parent, const
     // The template's own references resolve inside the template.
     SceneLoader sub(world_);
     sub.file_ = data->file;
-    GameObject* root = sub.build_object(data->root, nullptr, "");
-    sub.template_root_ = root;
-    sub.roots_.push_back(root);
+    GameObject* root = nullptr;
     try {
+        root = sub.build_object(data->root, nullptr, "");
+        sub.template_root_ = root;
         sub.load_fields();
     } catch (const LoadError&) {
-        world_.destroy(root);
+        sub.discard();
         throw;
     }
     if (parent) root->set_parent(parent, false);
+    else roots_.push_back(root);
     apply_overrides(*root, j, path);
     if (j.contains("components")) add_components(*root, j["components"], join(path, "components"));
     if (j.contains("children")) {
