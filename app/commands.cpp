@@ -1,0 +1,131 @@
+#include "app/commands.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/runtime/runtime.hpp"
+#include "engine/settings/open_store.hpp"
+
+namespace app {
+
+static void add_common(CLI::App* cmd, CommonOptions& o) {
+    cmd->add_option("--data-dir", o.data_dir, "Folder of the saved settings (default: the user's data directory)");
+    cmd->add_option("--seed", o.seed, "Seed of the simulation's random source")->capture_default_str();
+    cmd->add_option("--trace", o.trace_file, "Write the event trace (JSON Lines) to this file");
+    cmd->add_flag("--log", o.log, "Echo debug log lines to standard error");
+}
+
+void Commands::add_to(CLI::App& app) {
+    run_cmd_ = app.add_subcommand("run", "Run one scene headless at a fixed frame rate, as fast as possible");
+    auto* scene = run_cmd_->add_option("--scene", run_.scene, "Build index of the scene (0 menu, 1-9 levels, 10 results, 11 cup)");
+    auto* file = run_cmd_->add_option("--scene-file", run_.scene_file, "A scene file that is not in the build settings");
+    scene->excludes(file);
+    run_cmd_->add_option("--seconds", run_.seconds, "Game seconds to run")->capture_default_str()->check(CLI::NonNegativeNumber);
+    run_cmd_->add_option("--fps", run_.fps, "Frames per second (frame delta 1/fps)")->capture_default_str()->check(CLI::PositiveNumber);
+    run_cmd_->add_option("--set", run_.sets, "Write a saved setting before the run, KEY=INT (repeatable)");
+    run_cmd_->add_option("--input", run_.input_file, "Timed input script (JSON list; see engine/input/README.md)")
+        ->check(CLI::ExistingFile);
+    add_common(run_cmd_, common_);
+
+    settings_cmd_ = app.add_subcommand("settings", "Read and edit the saved settings (settings.db in the data directory)");
+    settings_cmd_->add_option("action", settings_.action, "list | get KEY | set KEY VALUE | reset")
+        ->required()
+        ->check(CLI::IsMember({"list", "get", "set", "reset"}));
+    settings_cmd_->add_option("args", settings_.args, "KEY [VALUE]");
+    settings_cmd_->add_option("--data-dir", common_.data_dir, "Folder of the saved settings");
+}
+
+int Commands::run(CLI::App& app) {
+    if (run_cmd_->parsed()) return run_scene();
+    if (settings_cmd_->parsed()) return run_settings();
+    (void)app;
+    return play();
+}
+
+static bool parse_int(const std::string& text, int& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+int Commands::run_scene() {
+    if (run_.scene < 0 && run_.scene_file.empty()) {
+        std::fprintf(stderr, "partyrun run: give --scene N or --scene-file FILE\n");
+        return 2;
+    }
+    engine::RunOptions o;
+    o.assets_root = engine::find_assets_root(argv0_);
+    o.data_dir = common_.data_dir;
+    o.seed = common_.seed;
+    o.fps = run_.fps;
+    o.trace_file = common_.trace_file;
+    o.echo_log = common_.log;
+    for (auto& s : run_.sets) {
+        auto eq = s.find('=');
+        int v = 0;
+        if (eq == std::string::npos || eq == 0 || !parse_int(s.substr(eq + 1), v)) {
+            std::fprintf(stderr, "partyrun run: --set takes KEY=INT, not '%s'\n", s.c_str());
+            return 2;
+        }
+        o.set_prefs.emplace_back(s.substr(0, eq), v);
+    }
+    std::string error;
+    auto rt = engine::Runtime::create(o, error);
+    if (!rt) {
+        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+        return 1;
+    }
+    if (!run_.scene_file.empty()) rt->start_scene_file(run_.scene_file);
+    else if (!rt->start_scene(run_.scene, error)) {
+        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+        return 2;
+    }
+    if (!rt->run_seconds(run_.seconds)) {
+        std::fprintf(stderr, "partyrun: %s\n", rt->world().error().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Commands::run_settings() {
+    auto opened = engine::settings::open_in_data_dir(common_.data_dir);
+    for (auto& n : opened.notices) std::fprintf(stderr, "%s\n", n.c_str());
+    auto& store = opened.store;
+    const auto& a = settings_.args;
+    auto want = [&](size_t n) {
+        if (a.size() == n) return true;
+        std::fprintf(stderr, "partyrun settings %s: expected %zu argument(s)\n", settings_.action.c_str(), n);
+        return false;
+    };
+    if (settings_.action == "list") {
+        if (!want(0)) return 2;
+        for (auto& [k, v] : store.list()) std::printf("%s=%d\n", k.c_str(), v);
+    } else if (settings_.action == "get") {
+        if (!want(1)) return 2;
+        if (!store.has(a[0])) {
+            std::fprintf(stderr, "partyrun settings get: no key '%s'\n", a[0].c_str());
+            return 1;
+        }
+        std::printf("%d\n", store.get(a[0], 0));
+    } else if (settings_.action == "set") {
+        if (!want(2)) return 2;
+        int v = 0;
+        if (!parse_int(a[1], v)) {
+            std::fprintf(stderr, "partyrun settings set: '%s' is not a 32-bit whole number\n", a[1].c_str());
+            return 2;
+        }
+        store.set(a[0], v);
+    } else {
+        if (!want(0)) return 2;
+        store.clear();
+    }
+    return 0;
+}
+
+int Commands::play() {
+    // Until the window layer lands: a headless menu run.
+    run_.scene = 0;
+    run_.seconds = 2;
+    return run_scene();
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// The command line: one options struct and one handler per command.
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommonOptions {
+    std::optional<std::string> data_dir;
+    uint64_t seed = 1;
+    std::string trace_file;
+    bool log = false;
+};
+
+struct RunCommand {
+    int scene = -1;
+    std::string scene_file;
+    float seconds = 10;
+    float fps = 60;
+    std::vector<std::string> sets;  // KEY=INT
+    std::string input_file;
+};
+
+struct SettingsCommand {
+    std::string action;  // list | get | set | reset
+    std::vector<std::string> args;
+};
+
+class Commands {
+public:
+    explicit Commands(const char* argv0) : argv0_(argv0) {}
+    void add_to(CLI::App& app);
+    int run(CLI::App& app);
+
+private:
+    int run_scene();
+    int run_settings();
+    int play();
+
+    const char* argv0_;
+    CommonOptions common_;
+    RunCommand run_;
+    SettingsCommand settings_;
+    CLI::App* run_cmd_ = nullptr;
+    CLI::App* settings_cmd_ = nullptr;
+};
+
+}  // namespace app
