@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/runtime/runtime.hpp"
+#include "engine/core/reflect.hpp"
 #include "game/flow/material_keeper.hpp"
 
 using namespace engine;

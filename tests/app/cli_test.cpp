@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int code;
+    std::string out;  // standard output and error together
+};
+
+Result partyrun(const std::string& args) {
+    std::string cmd = std::string(PARTYRUN_EXE) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("partyrun-cli-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string data() const { return "--data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(Cli, RunWritesATraceWhoseFirstSceneIsTheMenu) {
+    auto r = partyrun("run --scene 0 --seconds 2 " + data() + " --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string t = slurp(dir / "t.jsonl");
+    auto first_scene = t.find(R"("ev":"scene")");
+    ASSERT_NE(first_scene, std::string::npos);
+    EXPECT_THAT(t.substr(first_scene, 60), HasSubstr(R"("name":"0_mainscene")"));
+}
+
+TEST_F(Cli, TheSameSeedGivesTheSameTraceByteForByte) {
+    for (const char* scene : {"0", "1"}) {
+        std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(partyrun(std::string("run --scene ") + scene + " --seconds 6 --seed 5 " + data() + " --trace " + a).code, 0);
+        fs::remove_all(dir / "data");
+        ASSERT_EQ(partyrun(std::string("run --scene ") + scene + " --seconds 6 --seed 5 " + data() + " --trace " + b).code, 0);
+        std::string ta = slurp(a), tb = slurp(b);
+        EXPECT_FALSE(ta.empty());
+        EXPECT_TRUE(ta == tb) << "scene " << scene << ": traces differ";
+    }
+}
+
+TEST_F(Cli, SavedSettingsPersistInTheDataDirectory) {
+    ASSERT_EQ(partyrun("run --scene 0 --seconds 0.1 --set whatgold=250 " + data()).code, 0);
+    auto r = partyrun("settings get whatgold " + data());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "250\n");
+    ASSERT_EQ(partyrun("settings set char3 1 " + data()).code, 0);
+    r = partyrun("settings list " + data());
+    EXPECT_THAT(r.out, HasSubstr("char3=1\n"));
+    EXPECT_THAT(r.out, HasSubstr("whatgold=250\n"));
+    ASSERT_EQ(partyrun("settings reset " + data()).code, 0);
+    EXPECT_EQ(partyrun("settings list " + data()).out, "");
+}
+
+TEST_F(Cli, ACorruptSettingsFileIsReportedOnceMovedAsideAndTheGameRuns) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.db") << "this is not a database, just garbage bytes \x01\x02\x03";
+    auto r = partyrun("run --scene 0 --seconds 0.5 " + data());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("settings.db"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    bool moved = false;
+    for (auto& e : fs::directory_iterator(dir / "data"))
+        moved |= e.path().filename().string().find("corrupt") != std::string::npos;
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(Cli, BadInputGivesOneClearMessageAndANonZeroExit) {
+    std::ofstream(dir / "broken.json") << R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"run --scene-file " + (dir / "broken.json").string(), "unknown component 'NoSuchThing'"},
+        {"run --scene 99", "no scene with build index 99"},
+        {"run --scene 0 --set whatgold=lots", "--set takes KEY=INT"},
+        {"run --scene 0 --fps 0", "--fps"},
+        {"run --bogus", "--bogus"},
+        {"settings get", "expected 1 argument"},
+    };
+    for (auto& c : cases) {
+        auto r = partyrun(c.args + " " + data());
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr("terminate"))) << c.args;
+    }
+}
