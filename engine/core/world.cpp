@@ -356,6 +356,14 @@ void World::flush_starts() {
                           pending_starts_.end());
 }
 
+void World::run_step(void (Component::*step)()) {
+    // Components created during the pass wait for their start; the count is fixed up front.
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && c->alive() && c->owner_->active_in_hierarchy_) (c->*step)();
+    }
+}
+
 void World::run_fixed_steps() {
     const double h = time_.fixed_delta;
     int max_steps = int(std::ceil(time_.max_delta / h));
@@ -368,11 +376,7 @@ void World::run_fixed_steps() {
         ++steps;
         time_.fixed_time += h;
         time_.in_fixed_step = true;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->enabled_ && c->alive() && c->owner_->active_in_hierarchy_) c->fixed_update();
-        }
+        run_step(&Component::fixed_update);
         flush_starts();
         for (auto& s : services_) s->physics_step(*this, float(h));
         time_.in_fixed_step = false;
@@ -409,20 +413,14 @@ void World::frame(float unscaled_delta) {
     for (auto& s : services_) s->navigation(*this, time_.delta);
     // 7. frame steps
     flush_starts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->alive() && c->owner_->active_in_hierarchy_) c->update();
-    }
+    run_step(&Component::update);
     // 8. delayed calls and routines
     run_delayed_pass();
     // 9. animation
     for (auto& s : services_) s->animation(*this, time_.delta);
     // 10. late steps
     flush_starts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->alive() && c->owner_->active_in_hierarchy_) c->late_update();
-    }
+    run_step(&Component::late_update);
     // 11. deferred destroys
     flush_destroys();
     graveyard_.clear();

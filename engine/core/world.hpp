@@ -151,6 +151,7 @@ public:
 
 private:
     void flush_starts();
+    void run_step(void (Component::*step)());
     void run_fixed_steps();
     void run_delayed_pass();
     void flush_destroys();
