@@ -16,6 +16,8 @@ static void add_common(CLI::App* cmd, CommonOptions& o) {
 }
 
 void Commands::add_to(CLI::App& app) {
+    app.add_option("--data-dir", common_.data_dir, "Folder of the saved settings (default: the user's data directory)");
+    app.add_option("--seed", common_.seed, "Seed of the simulation's random source");
     run_cmd_ = app.add_subcommand("run", "Run one scene headless at a fixed frame rate, as fast as possible");
     auto* scene = run_cmd_->add_option("--scene", run_.scene, "Build index of the scene (0 menu, 1-9 levels, 10 results, 11 cup)");
     auto* file = run_cmd_->add_option("--scene-file", run_.scene_file, "A scene file that is not in the build settings");
@@ -122,10 +124,25 @@ int Commands::run_settings() {
 }
 
 int Commands::play() {
-    // Until the window layer lands: a headless menu run.
-    run_.scene = 0;
-    run_.seconds = 2;
-    return run_scene();
+    // No display: a headless session whose transcript (the trace's scene, log and
+    // saved-setting events, one per line) goes to standard output.
+    engine::RunOptions o;
+    o.assets_root = engine::find_assets_root(argv0_);
+    o.data_dir = common_.data_dir;
+    o.seed = common_.seed;
+    std::string error;
+    auto rt = engine::Runtime::create(o, error);
+    if (!rt) {
+        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+        return 1;
+    }
+    rt->world().trace().set_observer([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    std::printf("partyrun: no display; playing headless\n");
+    if (!rt->start_scene(0, error) || !rt->run_seconds(5)) {
+        std::fprintf(stderr, "partyrun: %s\n", error.empty() ? rt->world().error().c_str() : error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace app
