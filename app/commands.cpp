@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/screenshot.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/settings/open_store.hpp"
 
@@ -29,6 +30,13 @@ void Commands::add_to(CLI::App& app) {
         ->check(CLI::ExistingFile);
     add_common(run_cmd_, common_);
 
+    shot_cmd_ = app.add_subcommand("screenshot", "Simulate a scene headless, then render one frame to a PNG");
+    shot_cmd_->add_option("--scene", shot_.scene, "Build index of the scene")->required();
+    shot_cmd_->add_option("--at", shot_.at, "Game seconds to simulate first")->check(CLI::NonNegativeNumber);
+    shot_cmd_->add_option("--out", shot_.out, "PNG file to write")->required();
+    shot_cmd_->add_option("--size", shot_.size, "Picture size WxH")->capture_default_str();
+    add_common(shot_cmd_, common_);
+
     settings_cmd_ = app.add_subcommand("settings", "Read and edit the saved settings (settings.db in the data directory)");
     settings_cmd_->add_option("action", settings_.action, "list | get KEY | set KEY VALUE | reset")
         ->required()
@@ -40,6 +48,7 @@ void Commands::add_to(CLI::App& app) {
 int Commands::run(CLI::App& app) {
     if (run_cmd_->parsed()) return run_scene();
     if (settings_cmd_->parsed()) return run_settings();
+    if (shot_cmd_->parsed()) return run_screenshot();
     (void)app;
     return play();
 }
@@ -49,18 +58,29 @@ static bool parse_int(const std::string& text, int& out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
+std::unique_ptr<engine::Runtime> Commands::make_runtime(float fps, std::vector<std::pair<std::string, int>> sets,
+                                                        std::string input_file) {
+    engine::RunOptions o;
+    o.assets_root = engine::find_assets_root(argv0_);
+    o.data_dir = common_.data_dir;
+    o.seed = common_.seed;
+    o.fps = fps;
+    o.trace_file = common_.trace_file;
+    o.echo_log = common_.log;
+    o.set_prefs = std::move(sets);
+    o.input_file = std::move(input_file);
+    std::string error;
+    auto rt = engine::Runtime::create(o, error);
+    if (!rt) std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+    return rt;
+}
+
 int Commands::run_scene() {
     if (run_.scene < 0 && run_.scene_file.empty()) {
         std::fprintf(stderr, "partyrun run: give --scene N or --scene-file FILE\n");
         return 2;
     }
-    engine::RunOptions o;
-    o.assets_root = engine::find_assets_root(argv0_);
-    o.data_dir = common_.data_dir;
-    o.seed = common_.seed;
-    o.fps = run_.fps;
-    o.trace_file = common_.trace_file;
-    o.echo_log = common_.log;
+    std::vector<std::pair<std::string, int>> sets;
     for (auto& s : run_.sets) {
         auto eq = s.find('=');
         int v = 0;
@@ -68,14 +88,11 @@ int Commands::run_scene() {
             std::fprintf(stderr, "partyrun run: --set takes KEY=INT, not '%s'\n", s.c_str());
             return 2;
         }
-        o.set_prefs.emplace_back(s.substr(0, eq), v);
+        sets.emplace_back(s.substr(0, eq), v);
     }
+    auto rt = make_runtime(run_.fps, std::move(sets), run_.input_file);
+    if (!rt) return 1;
     std::string error;
-    auto rt = engine::Runtime::create(o, error);
-    if (!rt) {
-        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
-        return 1;
-    }
     if (!run_.scene_file.empty()) rt->start_scene_file(run_.scene_file);
     else if (!rt->start_scene(run_.scene, error)) {
         std::fprintf(stderr, "partyrun: %s\n", error.c_str());
@@ -86,6 +103,24 @@ int Commands::run_scene() {
         return 1;
     }
     return 0;
+}
+
+int Commands::run_screenshot() {
+    ScreenshotOptions o;
+    o.at_seconds = shot_.at;
+    o.out_file = shot_.out;
+    if (!parse_screenshot_size(shot_.size, o.width, o.height)) {
+        std::fprintf(stderr, "partyrun screenshot: --size takes WxH (16 to 8192), not '%s'\n", shot_.size.c_str());
+        return 2;
+    }
+    auto rt = make_runtime(60, {}, "");
+    if (!rt) return 1;
+    std::string error;
+    if (!rt->start_scene(shot_.scene, error)) {
+        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+        return 2;
+    }
+    return screenshot_command(*rt, o);
 }
 
 int Commands::run_settings() {
@@ -126,18 +161,11 @@ int Commands::run_settings() {
 int Commands::play() {
     // No display: a headless session whose transcript (the trace's scene, log and
     // saved-setting events, one per line) goes to standard output.
-    engine::RunOptions o;
-    o.assets_root = engine::find_assets_root(argv0_);
-    o.data_dir = common_.data_dir;
-    o.seed = common_.seed;
-    std::string error;
-    auto rt = engine::Runtime::create(o, error);
-    if (!rt) {
-        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
-        return 1;
-    }
+    auto rt = make_runtime(60, {}, "");
+    if (!rt) return 1;
     rt->world().trace().set_observer([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     std::printf("partyrun: no display; playing headless\n");
+    std::string error;
     if (!rt->start_scene(0, error) || !rt->run_seconds(5)) {
         std::fprintf(stderr, "partyrun: %s\n", error.empty() ? rt->world().error().c_str() : error.c_str());
         return 1;

@@ -2,9 +2,14 @@
 // The command line: one options struct and one handler per command.
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 
@@ -24,6 +29,13 @@ struct RunCommand {
     std::string input_file;
 };
 
+struct ShotCommand {
+    int scene = 0;
+    float at = 0;
+    std::string out;
+    std::string size = "1280x720";
+};
+
 struct SettingsCommand {
     std::string action;  // list | get | set | reset
     std::vector<std::string> args;
@@ -38,12 +50,17 @@ public:
 private:
     int run_scene();
     int run_settings();
+    int run_screenshot();
+    std::unique_ptr<engine::Runtime> make_runtime(float fps, std::vector<std::pair<std::string, int>> sets,
+                                                  std::string input_file);
     int play();
 
     const char* argv0_;
     CommonOptions common_;
     RunCommand run_;
     SettingsCommand settings_;
+    ShotCommand shot_;
+    CLI::App* shot_cmd_ = nullptr;
     CLI::App* run_cmd_ = nullptr;
     CLI::App* settings_cmd_ = nullptr;
 };

@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/anim/animation_service.hpp"
+#include "engine/audio/audio_service.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "engine/input/input_service.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/render/components/render_service.hpp"
+#include "engine/render/null_renderer.hpp"
 #include "engine/settings/open_store.hpp"
+#include "engine/ui/ui_service.hpp"
 
 namespace engine {
 
@@ -57,6 +65,16 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     s.set_problem_reporter([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     w.set_prefs(&s);
     for (auto& [key, value] : options.set_prefs) s.set(key, value);
+
+    // Services in frame order: input first, the UI after it reads this frame's touches and clicks.
+    w.add_service(make_input_service(w));
+    w.add_service(make_animation_service(w));
+    w.add_service(make_pool_service(w));
+    w.add_service(make_audio_service(w, std::make_unique<audio::NullAudioDevice>()));
+    w.add_service(make_ui_service(w));
+    w.add_service(make_render_service(w, std::make_unique<render::NullRenderer>()));
+    if (!options.input_file.empty() && !w.service<InputService>()->load_script(options.input_file, error))
+        return nullptr;
     return rt;
 }
 

@@ -25,6 +25,7 @@ struct RunOptions {
     std::string trace_file;                // JSON Lines trace, empty for none
     std::vector<std::pair<std::string, int>> set_prefs;  // --set KEY=INT, written before the first frame
     bool echo_log = false;                 // debug log lines to standard error too
+    std::string input_file;                // timed input script (engine/input/README.md)
 };
 
 class Runtime {
