@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "course_scene.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/components.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/raw_baseline.hpp"
 
@@ -63,6 +65,42 @@ struct LayerCourse {
     }
 };
 
+// The same course as game objects: static BoxColliders, Rigidbody + CapsuleCollider
+// runners; one World frame of 0.02 s is one physics step with sync and dispatch.
+struct ComponentCourse {
+    World world{"/nonexistent-bench-assets"};
+    std::vector<Rigidbody*> runners;
+
+    explicit ComponentCourse(const CourseScene& scene) {
+        world.add_service(make_physics_service(world));
+        for (const CourseBox& box : scene.boxes) {
+            GameObject* o = world.create_object(box.trigger ? "zone" : "box");
+            o->set_layer(box.trigger ? 1 : 0);
+            o->transform().set_position(box.centre);
+            auto* c = o->add_component<BoxCollider>();
+            c->set_size(box.half_extents * 2.0f);
+            c->set_trigger(box.trigger);
+        }
+        for (Vec3 at : scene.runners) {
+            GameObject* o = world.create_object("runner");
+            o->set_layer(2);
+            o->transform().set_position(at);
+            auto* rb = o->add_component<Rigidbody>();
+            rb->set_constraints(FreezeRotationX | FreezeRotationZ);
+            auto* c = o->add_component<CapsuleCollider>();
+            c->set_radius(scene.runner_radius);
+            c->set_height(scene.runner_height);
+            runners.push_back(rb);
+        }
+    }
+
+    void step(int n) {
+        for (size_t r = 0; r < runners.size(); ++r)
+            runners[r]->set_velocity(drive_velocity(r, n, runners[r]->velocity().y));
+        world.frame(kStep);
+    }
+};
+
 struct RawCourse {
     RawBulletCourse course;
     size_t count;
@@ -88,6 +126,18 @@ void BM_LayerStep(benchmark::State& state) {
     state.counters["reports/step"] = double(reports) / double(state.iterations());
 }
 
+void BM_ComponentStep(benchmark::State& state) {
+    ComponentCourse course(make_course(size_t(state.range(0))));
+    int n = 0;
+    for (; n < kSettleSteps; ++n) course.step(n);
+    size_t reports = 0;
+    for (auto _ : state) {
+        course.step(n++);
+        reports += course.world.service<PhysicsService>()->physics_world().events().size();
+    }
+    state.counters["reports/step"] = double(reports) / double(state.iterations());
+}
+
 void BM_RawStep(benchmark::State& state) {
     RawCourse course(make_course(size_t(state.range(0))));
     int n = 0;
@@ -101,6 +151,7 @@ void BM_RawStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LayerStep)->Arg(31)->Arg(310)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComponentStep)->Arg(31)->Arg(310)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawStep)->Arg(31)->Arg(310)->Iterations(kMeasuredSteps)->Unit(benchmark::kMillisecond);
 
 // Keeps the median CPU time per step of every case for the summary line.
@@ -150,6 +201,8 @@ int main(int argc, char** argv) {
     };
     const double layer31 = get("BM_LayerStep/31/iterations:2000");
     const double layer310 = get("BM_LayerStep/310/iterations:2000");
+    const double comp31 = get("BM_ComponentStep/31/iterations:2000");
+    const double comp310 = get("BM_ComponentStep/310/iterations:2000");
     const double raw31 = get("BM_RawStep/31/iterations:2000");
     const double raw310 = get("BM_RawStep/310/iterations:2000");
     if (layer31 > 0 && layer310 > 0 && raw31 > 0 && raw310 > 0)
@@ -158,5 +211,11 @@ int main(int argc, char** argv) {
             "layer/raw 31 = %.3f, 310 = %.3f | growth 31->310 layer = %.2fx, raw = %.2fx\n",
             layer31, layer310, raw31, raw310, layer31 / raw31, layer310 / raw310,
             layer310 / layer31, raw310 / raw31);
+    if (comp31 > 0 && comp310 > 0 && raw31 > 0 && raw310 > 0)
+        std::printf(
+            "summary: components (World frame = one step incl. sync and dispatch) 31 = %.4f, 310 = %.4f ms | "
+            "components/raw 31 = %.3f, 310 = %.3f | components/layer 31 = %.3f, 310 = %.3f\n",
+            comp31, comp310, comp31 / raw31, comp310 / raw310, layer31 > 0 ? comp31 / layer31 : 0.0,
+            layer310 > 0 ? comp310 / layer310 : 0.0);
     return 0;
 }

@@ -204,7 +204,9 @@ void PhysicsWorld::Impl::collect_touches() {
                 on_b = tb(pt.m_localPointB);
                 separation = (on_a - on_b).dot(pt.m_normalWorldOnB);
             }
-            if (separation > limit) continue;
+            // A point the solver pushed on this step touched, even when the pushed
+            // body has already moved clear (a kinematic pusher shoving a runner).
+            if (separation > limit && !(!trigger && pt.getAppliedImpulse() > 0)) continue;
             const ColliderSlot* ca = collider_of(a, pt.m_index0);
             const ColliderSlot* cb = collider_of(b, pt.m_index1);
             if (!ca || !cb) continue;
