@@ -19,9 +19,19 @@ struct CourseSpec {
     std::uint32_t seed = 7;
 };
 
+// One box of the course, as a scene would place a box collider.
+struct CourseBox {
+    Vec3 centre;
+    Quat rotation;
+    Vec3 size;
+};
+
 struct Course {
     NavInput input;
-    int boxes = 0;  // shapes added (boxes and ramps)
+    int boxes = 0;                 // shapes added (boxes and ramps)
+    std::vector<CourseBox> shapes;  // the same boxes, for building the course as game objects
+    // Adds a box to the triangle soup and to `shapes`.
+    void add_box(Vec3 centre, Quat rotation, Vec3 size);
 };
 
 Course make_course(const CourseSpec& spec);

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_service.hpp"
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/input/input_service.hpp"
+#include "engine/nav/navigation_service.hpp"
 #include "engine/physics/physics_service.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/render/components/render_service.hpp"
@@ -70,6 +71,7 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     // Services in frame order: input first, the UI after it reads this frame's touches and clicks.
     w.add_service(make_input_service(w));
     w.add_service(make_physics_service(w));
+    w.add_service(make_navigation_service(w));
     w.add_service(make_animation_service(w));
     w.add_service(make_pool_service(w));
     w.add_service(make_audio_service(w, std::make_unique<audio::NullAudioDevice>()));
