@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/screenshot.hpp"
+#include "app/window_play.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/settings/open_store.hpp"
 
@@ -58,8 +59,7 @@ static bool parse_int(const std::string& text, int& out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
-std::unique_ptr<engine::Runtime> Commands::make_runtime(float fps, std::vector<std::pair<std::string, int>> sets,
-                                                        std::string input_file) {
+engine::RunOptions Commands::options(float fps) const {
     engine::RunOptions o;
     o.assets_root = engine::find_assets_root(argv0_);
     o.data_dir = common_.data_dir;
@@ -67,6 +67,12 @@ std::unique_ptr<engine::Runtime> Commands::make_runtime(float fps, std::vector<s
     o.fps = fps;
     o.trace_file = common_.trace_file;
     o.echo_log = common_.log;
+    return o;
+}
+
+std::unique_ptr<engine::Runtime> Commands::make_runtime(float fps, std::vector<std::pair<std::string, int>> sets,
+                                                        std::string input_file) {
+    engine::RunOptions o = options(fps);
     o.set_prefs = std::move(sets);
     o.input_file = std::move(input_file);
     std::string error;
@@ -159,6 +165,17 @@ int Commands::run_settings() {
 }
 
 int Commands::play() {
+    if (display_available()) {
+        engine::RunOptions o = options(60);
+        o.sound = true;
+        std::string error;
+        auto rt = engine::Runtime::create(o, error);
+        if (!rt) {
+            std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+            return 1;
+        }
+        return play_in_window(*rt);
+    }
     // No display: a headless session whose transcript (the trace's scene, log and
     // saved-setting events, one per line) goes to standard output.
     auto rt = make_runtime(60, {}, "");

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Runtime;
-}
+#include "engine/runtime/runtime.hpp"
 
 namespace app {
 
@@ -51,6 +49,7 @@ private:
     int run_scene();
     int run_settings();
     int run_screenshot();
+    engine::RunOptions options(float fps) const;
     std::unique_ptr<engine::Runtime> make_runtime(float fps, std::vector<std::pair<std::string, int>> sets,
                                                   std::string input_file);
     int play();

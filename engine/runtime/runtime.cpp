@@ -8,6 +8,7 @@
 #include "engine/anim/animation_service.hpp"
 #include "engine/audio/audio_service.hpp"
 #include "engine/audio/null_audio_device.hpp"
+#include "engine/audio/sdl_audio_device.hpp"
 #include "engine/input/input_service.hpp"
 #include "engine/nav/navigation_service.hpp"
 #include "engine/physics/physics_service.hpp"
@@ -74,7 +75,14 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     w.add_service(make_navigation_service(w));
     w.add_service(make_animation_service(w));
     w.add_service(make_pool_service(w));
-    w.add_service(make_audio_service(w, std::make_unique<audio::NullAudioDevice>()));
+    std::unique_ptr<audio::AudioDevice> sound;
+    if (options.sound) {
+        auto opened_audio = audio::SdlAudioDevice::open();
+        if (opened_audio.device) sound = std::move(opened_audio.device);
+        else std::fprintf(stderr, "audio: %s; playing silently\n", opened_audio.error.c_str());
+    }
+    if (!sound) sound = std::make_unique<audio::NullAudioDevice>();
+    w.add_service(make_audio_service(w, std::move(sound)));
     w.add_service(make_ui_service(w));
     w.add_service(make_render_service(w, std::make_unique<render::NullRenderer>()));
     if (!options.input_file.empty() && !w.service<InputService>()->load_script(options.input_file, error))

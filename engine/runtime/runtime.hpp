@@ -26,6 +26,7 @@ struct RunOptions {
     std::vector<std::pair<std::string, int>> set_prefs;  // --set KEY=INT, written before the first frame
     bool echo_log = false;                 // debug log lines to standard error too
     std::string input_file;                // timed input script (engine/input/README.md)
+    bool sound = false;                    // play through the sound card (windowed play); silent otherwise
 };
 
 class Runtime {
