@@ -36,6 +36,7 @@ void Commands::add_to(CLI::App& app) {
     shot_cmd_->add_option("--at", shot_.at, "Game seconds to simulate first")->check(CLI::NonNegativeNumber);
     shot_cmd_->add_option("--out", shot_.out, "PNG file to write")->required();
     shot_cmd_->add_option("--size", shot_.size, "Picture size WxH")->capture_default_str();
+    shot_cmd_->add_flag("--require-content", shot_.require_content, "Fail when the frame has no objects and no UI");
     add_common(shot_cmd_, common_);
 
     settings_cmd_ = app.add_subcommand("settings", "Read and edit the saved settings (settings.db in the data directory)");
@@ -115,6 +116,7 @@ int Commands::run_screenshot() {
     ScreenshotOptions o;
     o.at_seconds = shot_.at;
     o.out_file = shot_.out;
+    o.require_content = shot_.require_content;
     if (!parse_screenshot_size(shot_.size, o.width, o.height)) {
         std::fprintf(stderr, "partyrun screenshot: --size takes WxH (16 to 8192), not '%s'\n", shot_.size.c_str());
         return 2;

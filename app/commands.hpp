@@ -32,6 +32,7 @@ struct ShotCommand {
     float at = 0;
     std::string out;
     std::string size = "1280x720";
+    bool require_content = false;
 };
 
 struct SettingsCommand {

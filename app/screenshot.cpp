@@ -85,6 +85,11 @@ int screenshot_command(engine::Runtime& runtime, const ScreenshotOptions& o) {
 
     engine::render::RenderFrame frame;
     render->build_frame(world, frame);
+    if (o.require_content && frame.meshes.empty() && frame.ui.empty()) {
+        std::fprintf(stderr, "partyrun screenshot: scene %d shows nothing but the sky after %.2f s\n",
+                     world.active_scene_index(), double(o.at_seconds));
+        return 1;
+    }
     if (!gl->save_screenshot(frame, o.width, o.height, o.out_file, error)) {
         std::fprintf(stderr, "partyrun screenshot: %s\n", error.c_str());
         return 1;

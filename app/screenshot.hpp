@@ -13,6 +13,7 @@ struct ScreenshotOptions {
     float at_seconds = 0;        // --at: game seconds simulated before the picture (fixed 1/60 s frames)
     std::string out_file;        // --out: PNG path
     int width = 1280, height = 720;  // --size WxH
+    bool require_content = false;    // --require-content: fail when nothing but the sky would be drawn
 };
 
 // Reads "WxH" (both 16..8192); false for anything else.
