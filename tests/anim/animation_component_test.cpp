@@ -209,7 +209,7 @@ TEST_F(anim_Animator, BoolsKeepTheirValueAndTriggersStayUntilConsumed) {
     EXPECT_EQ(logs_containing("'jump' is not a bool"), 1);
 }
 
-TEST_F(anim_Animator, DISABLED_ControllerRulesPlayClipsAndConsumeTriggers) {
+TEST_F(anim_Animator, ControllerRulesPlayClipsAndConsumeTriggers) {
     calls().clear();
     write("clips/hexfall.json", kHexClip);
     write("animators/tile.json", R"({"rules": [
