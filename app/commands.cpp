@@ -7,6 +7,7 @@
 #include "app/window_play.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/settings/open_store.hpp"
+#include "game/cameras/alternative_camera.hpp"
 
 namespace app {
 
@@ -15,11 +16,20 @@ static void add_common(CLI::App* cmd, CommonOptions& o) {
     cmd->add_option("--seed", o.seed, "Seed of the simulation's random source")->capture_default_str();
     cmd->add_option("--trace", o.trace_file, "Write the event trace (JSON Lines) to this file");
     cmd->add_flag("--log", o.log, "Echo debug log lines to standard error");
+    cmd->add_option("--camera", o.camera, "Watch levels through another camera rig")
+        ->check(CLI::IsMember(game::alternative_camera_names()));
+}
+
+// The chosen alternative camera takes over after every scene load.
+static void add_camera(engine::Runtime& rt, const CommonOptions& o) {
+    if (!o.camera.empty()) rt.world().add_service(game::make_alternative_camera_service(o.camera));
 }
 
 void Commands::add_to(CLI::App& app) {
     app.add_option("--data-dir", common_.data_dir, "Folder of the saved settings (default: the user's data directory)");
     app.add_option("--seed", common_.seed, "Seed of the simulation's random source");
+    app.add_option("--camera", common_.camera, "Watch levels through another camera rig")
+        ->check(CLI::IsMember(game::alternative_camera_names()));
     run_cmd_ = app.add_subcommand("run", "Run one scene headless at a fixed frame rate, as fast as possible");
     auto* scene = run_cmd_->add_option("--scene", run_.scene, "Build index of the scene (0 menu, 1-9 levels, 10 results, 11 cup)");
     auto* file = run_cmd_->add_option("--scene-file", run_.scene_file, "A scene file that is not in the build settings");
@@ -79,6 +89,7 @@ std::unique_ptr<engine::Runtime> Commands::make_runtime(float fps, std::vector<s
     std::string error;
     auto rt = engine::Runtime::create(o, error);
     if (!rt) std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+    else add_camera(*rt, common_);
     return rt;
 }
 
@@ -176,6 +187,7 @@ int Commands::play() {
             std::fprintf(stderr, "partyrun: %s\n", error.c_str());
             return 1;
         }
+        add_camera(*rt, common_);
         return play_in_window(*rt);
     }
     // No display: a headless session whose transcript (the trace's scene, log and

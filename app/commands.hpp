@@ -13,6 +13,7 @@ namespace app {
 
 struct CommonOptions {
     std::optional<std::string> data_dir;
+    std::string camera;  // an alternative camera rig for levels
     uint64_t seed = 1;
     std::string trace_file;
     bool log = false;

@@ -22,7 +22,7 @@ public:
     virtual void animation(World&, float /*dt*/) {}
     // Draw the frame (the null renderer does nothing).
     virtual void render(World&) {}
-    // A scene finished loading (its objects are awake); bake what depends on it.
+    // A scene file was read: its objects exist but are not awake or active yet.
     virtual void scene_loaded(World&) {}
     // An object's layer changed.
     virtual void layer_changed(GameObject&) {}
