@@ -49,7 +49,9 @@ void PhysicsWorld::Impl::rebuild_body_shape(BodySlot& b) {
     std::vector<ColliderSlot*> solid;
     for (uint32_t index : b.colliders) {
         ColliderSlot& c = colliders[index];
-        c.in_world = !c.trigger && c.enabled;
+        // A trigger riding on the body keeps its own object; only solid colliders live in the body's shape.
+        if (c.trigger) continue;
+        c.in_world = c.enabled;
         if (c.in_world) solid.push_back(&c);
     }
     // The old compound stays alive until Bullet no longer points at it.
