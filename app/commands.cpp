@@ -49,6 +49,8 @@ void Commands::add_to(CLI::App& app) {
     shot_cmd_->add_flag("--require-content", shot_.require_content, "Fail when the frame has no objects and no UI");
     add_common(shot_cmd_, common_);
 
+    autoplay_cmd_ = add_autoplay_command(app, autoplay_);
+
     settings_cmd_ = app.add_subcommand("settings", "Read and edit the saved settings (settings.db in the data directory)");
     settings_cmd_->add_option("action", settings_.action, "list | get KEY | set KEY VALUE | reset")
         ->required()
@@ -61,6 +63,7 @@ int Commands::run(CLI::App& app) {
     if (run_cmd_->parsed()) return run_scene();
     if (settings_cmd_->parsed()) return run_settings();
     if (shot_cmd_->parsed()) return run_screenshot();
+    if (autoplay_cmd_->parsed()) return autoplay_command(autoplay_, argv0_);
     (void)app;
     return play();
 }

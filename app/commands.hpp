@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.hpp"
 #include "engine/runtime/runtime.hpp"
 
 namespace app {
@@ -61,6 +62,8 @@ private:
     RunCommand run_;
     SettingsCommand settings_;
     ShotCommand shot_;
+    AutoplayOptions autoplay_;
+    CLI::App* autoplay_cmd_ = nullptr;
     CLI::App* shot_cmd_ = nullptr;
     CLI::App* run_cmd_ = nullptr;
     CLI::App* settings_cmd_ = nullptr;

@@ -24,8 +24,8 @@ json SceneLoader::read_json(const std::string& file) {
     if (!in) throw LoadError(file + ": cannot read the file");
     try {
         return json::parse(in);
-    } catch (const json::parse_error& e) {
-        // nlohmann's message carries the line and column.
+    } catch (const json::exception& e) {
+        // Bad syntax, and numbers beyond a double ("1e999", out_of_range); the message carries the place.
         throw LoadError(file + ": malformed JSON: " + e.what());
     }
 }
@@ -56,6 +56,7 @@ std::vector<MaterialRef> SceneLoader::read_materials(const std::string& assets_r
         auto m = std::make_shared<Material>();
         m->name = it.key();
         const json& v = it.value();
+        if (!v.is_object()) throw LoadError(file + ": " + it.key() + ": expected an object of material keys");
         try {
             for (auto f = v.begin(); f != v.end(); ++f) {
                 if (f.key() == "color") FieldCodec<Color>::load(f.value(), m->color, ctx);
@@ -79,9 +80,22 @@ void SceneLoader::fail(const std::string& json_path, const std::string& reason) 
 
 std::string SceneLoader::load_scene_file(const std::string& file) {
     file_ = resolve_path(world_.assets_root(), file);
+    return load_scene_document(file, read_json(file_));
+}
+
+std::string SceneLoader::load_scene_text(std::string_view text, const std::string& name) {
+    file_ = name;
     json doc;
-    doc = read_json(file_);
-    keep_alive_.push_back(std::make_shared<PrefabData>(PrefabData{file, file_, std::move(doc)}));
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        throw LoadError(name + ": malformed JSON: " + e.what());
+    }
+    return load_scene_document(name, std::move(doc));
+}
+
+std::string SceneLoader::load_scene_document(const std::string& name, json doc) {
+    keep_alive_.push_back(std::make_shared<PrefabData>(PrefabData{name, file_, std::move(doc)}));
     const json& d = keep_alive_.back()->root;
     if (!d.is_object()) fail("", "a scene file holds an object with \"objects\"");
     try {
@@ -89,6 +103,7 @@ std::string SceneLoader::load_scene_file(const std::string& file) {
             const std::string& k = it.key();
             if (k != "name" && k != "objects" && k != "settings" && k[0] != '_') fail(k, "unknown key");
         }
+        if (d.contains("name") && !d["name"].is_string()) fail("name", "expected a text");
         if (!d.contains("objects") || !d["objects"].is_array()) fail("objects", "expected a list of objects");
         world_.set_scene_settings(d.value("settings", json::object()));
         const json& objs = d["objects"];

@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/assets.hpp"
@@ -35,6 +36,8 @@ public:
 
     // Builds the scene's objects, not yet awake; returns the scene's display name.
     std::string load_scene_file(const std::string& file);
+    // The same for scene text held in memory; `name` stands for the file in messages.
+    std::string load_scene_text(std::string_view text, const std::string& name);
     // Runs awake and enable on everything the load built.
     void activate();
     // Builds, loads and activates one template instance.
@@ -57,6 +60,7 @@ private:
         const json* fields;
         std::string json_path;
     };
+    std::string load_scene_document(const std::string& name, json doc);
     GameObject* build_object(const json& j, GameObject* parent, const std::string& path);
     GameObject* build_instance(const json& j, GameObject* parent, const std::string& path);
     void add_components(GameObject& o, const json& list, const std::string& path);

@@ -51,9 +51,14 @@ const json& need(const json& e, const char* key, const char* what) {
     return *it;
 }
 
+// Far outside any screen, yet small enough that the stick's float arithmetic stays finite.
+constexpr double kMaxPixels = 1e6;
+
 float finite_number(const json& v, const char* key) {
     if (!v.is_number() || !std::isfinite(v.get<double>()))
         fail(std::string("\"") + key + "\" must be a number, got " + v.dump());
+    if (std::fabs(v.get<double>()) > kMaxPixels)
+        fail(std::string("\"") + key + "\" must be a number of pixels from -1000000 to 1000000, got " + v.dump());
     return v.get<float>();
 }
 
@@ -176,7 +181,7 @@ ScriptParseResult InputScript::parse(std::string_view json_text, std::string_vie
     json root;
     try {
         root = json::parse(json_text.begin(), json_text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number beyond a double ("1e999")
         result.errors.push_back(std::string(source) + ": invalid JSON: " + e.what());
         return result;
     }

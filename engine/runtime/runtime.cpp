@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/ads/simulated_sdk.hpp"
 #include "engine/anim/animation_service.hpp"
 #include "engine/audio/audio_service.hpp"
 #include "engine/audio/null_audio_device.hpp"
@@ -12,6 +13,7 @@
 #include "engine/input/input_service.hpp"
 #include "engine/nav/navigation_service.hpp"
 #include "engine/physics/physics_service.hpp"
+#include "engine/platform/platform_service.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/render/components/render_service.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -84,6 +86,9 @@ std::unique_ptr<Runtime> Runtime::create(const RunOptions& options, std::string&
     if (!sound) sound = std::make_unique<audio::NullAudioDevice>();
     w.add_service(make_audio_service(w, std::move(sound)));
     w.add_service(make_ui_service(w));
+    // The ad SDK after the UI: an ad closed by a click this frame reports in this frame.
+    w.add_service(ads::make_ad_service(w, options.assets_root));
+    w.add_service(platform::make_platform_service(w, options.assets_root, options.data_dir));
     w.add_service(make_render_service(w, std::make_unique<render::NullRenderer>()));
     if (!options.input_file.empty() && !w.service<InputService>()->load_script(options.input_file, error))
         return nullptr;

@@ -11,25 +11,6 @@ namespace {
 void set_uniform_scale(engine::Component& c, float s) { c.transform().set_local_scale(engine::Vec3::one() * s); }
 }  // namespace
 
-void PatrolAgent::setup() {
-    levelint = world().active_scene_index();
-    set_uniform_scale(*this, levelint == 1 ? 1.9f : 1.8f);
-    BotAgentBase::setup();
-    // Levels 1 and 3 put the bot on the mesh at once; 2 and 4 wait for the release.
-    if (agent) agent->set_enabled(levelint == 1 || levelint == 3);
-    world().log("kapalı");
-}
-
-float PatrolAgent::run_speed() const {
-    switch (levelint) {
-        case 1: return 8;
-        case 2: return 7;
-        case 3: return 7;
-        case 4: return 6;
-        default: return 0;
-    }
-}
-
 void PatrolAgent5::setup() {
     set_uniform_scale(*this, 2.1f);
     BotAgentBase::setup();
@@ -51,7 +32,6 @@ void PatrolAgent8::setup() {
     BotAgentBase::setup();
 }
 
-ENGINE_COMPONENT(PatrolAgent)
 ENGINE_COMPONENT(PatrolAgent5)
 ENGINE_COMPONENT(PatrolAgent6)
 ENGINE_COMPONENT(PatrolAgent7)

@@ -4,18 +4,9 @@
 // controller enables the level's one. The shared protocol is in BotAgentBase;
 // each copy keeps only what its levels do differently.
 #include "game/bots/bot_agent_base.hpp"
+#include "game/bots/patrol_agent.hpp"
 
 namespace game {
-
-// Levels 1 to 4 (and scenes without a round control, such as the cup scene).
-class PatrolAgent : public BotAgentBase {
-public:
-    bool serves_level(int level) const override { return level >= 1 && level <= 4; }
-
-protected:
-    void setup() override;
-    float run_speed() const override;
-};
 
 // Candy-bar level.
 class PatrolAgent5 : public BotAgentBase {

@@ -102,6 +102,56 @@ public:
     // Hides the body, bag and glasses (the finish line, once the round is decided).
     void renderkapat();
 
+    // Knock-downs: each frees the body and schedules its recovery by name (character_hits.cpp).
+    // Sweeper hit: lifted along the own up axis, then pushed along `forcedirect` below the feet.
+    void playerkick(engine::Vec3 forcedirect, float forcebounce);
+    // Propeller hit: a straight push of seven times `forcebounce`.
+    void pervaneplayerkick(engine::Vec3 forcedirect, float forcebounce);
+    // Swinging-ball and level-6 bouncer hit: a side push at a point above the character.
+    void swingballkick(engine::Vec3 forcedirect, float forcebounce);
+    // Launched-ball hit: thrown backwards and down with a roll.
+    void playerballkick();
+    // Locked-door hit: stopped and thrown back.
+    void wallkick();
+    // Candy-bar hit: spins about the vertical axis only; ignored while already knocked down.
+    void candybarHitPlayer(engine::Vec3 velocityF, float time = 0);
+    // A push away from a "cheese" body; the body may turn about Y and Z only.
+    void cheesekick(engine::Vec3 forcedirect);
+    // Thrown over at the finish; no recovery follows.
+    void loserkick();
+    // Bomb blast: the bomb adds its own explosion impulse afterwards.
+    void bombkontrol();
+    // Frees the body and gets up after 1.5 s (also the tail of most knock-downs).
+    void kick();
+    void readywallkick();
+    void cheesewaitkick();
+    // Timed pushes: the velocity is forced to the fading push until `time` runs out.
+    void HitPlayerforjump(engine::Vec3 velocityF, float time);
+    void swingballHitPlayer(engine::Vec3 velocityF, float time);
+    // Jump pad: a high jump forward, then the run speed back after 0.1 s.
+    void ultrazip();
+    void bekleultrazforce();
+    // Back to the last checkpoint after a fall, upright and at rest.
+    void LoadCheckPoint();
+    // Recovery calls: rotation frozen again, steering back; the first four also reset the camera's turning.
+    void beklekalk();
+    void beklekalkcandy();
+    void bekle7kalk();
+    void beklewallkalk();
+    void beklekickkalk();
+    void beklemove();
+    // Routines of the timed pushes and of a wait for the ground.
+    engine::Routine Decrease(float value, float duration);
+    engine::Routine DecreaseBall(float value, float duration);
+    engine::Routine bekletork(float value, float duration);
+    engine::Routine CheckGrounded();
+
+    void on_collision_enter(const engine::Collision& c) override;
+    void on_collision_exit(const engine::Collision& c) override;
+    void on_trigger_enter(engine::Collider& other) override;
+    void on_trigger_stay(engine::Collider& other) override;
+    void on_trigger_exit(engine::Collider& other) override;
+
     void awake() override;
     void start() override;
     void update() override;
@@ -142,7 +192,21 @@ public:
             .method("kicksoundplay", &CharacterControls::kicksoundplay)
             .method("painsoundplay", &CharacterControls::painsoundplay)
             .method("collisionsoundplay", &CharacterControls::collisionsoundplay)
-            .method("renderkapat", &CharacterControls::renderkapat);
+            .method("renderkapat", &CharacterControls::renderkapat)
+            .method("playerballkick", &CharacterControls::playerballkick)
+            .method("wallkick", &CharacterControls::wallkick).method("loserkick", &CharacterControls::loserkick)
+            .method("bombkontrol", &CharacterControls::bombkontrol).method("kick", &CharacterControls::kick)
+            .method("readywallkick", &CharacterControls::readywallkick)
+            .method("cheesewaitkick", &CharacterControls::cheesewaitkick)
+            .method("ultrazip", &CharacterControls::ultrazip)
+            .method("bekleultrazforce", &CharacterControls::bekleultrazforce)
+            .method("LoadCheckPoint", &CharacterControls::LoadCheckPoint)
+            .method("beklekalk", &CharacterControls::beklekalk)
+            .method("beklekalkcandy", &CharacterControls::beklekalkcandy)
+            .method("bekle7kalk", &CharacterControls::bekle7kalk)
+            .method("beklewallkalk", &CharacterControls::beklewallkalk)
+            .method("beklekickkalk", &CharacterControls::beklekickkalk)
+            .method("beklemove", &CharacterControls::beklemove);
     }
 
 private:
@@ -171,6 +235,11 @@ private:
     void apply_level_setup();
     void play_random(engine::AudioSource* source, const std::vector<std::string>& clips);
     engine::Routine bekleskyjump();
+    // Shared steps of the knock-down family (character_hits.cpp).
+    void knocked_down();                  // inbounce and the pain and kick sounds
+    void get_up(bool reset_camera);       // the recovery calls
+    void set_camera_inrot(bool on);
+    void store_push(engine::Vec3 velocityF);
 };
 
 }  // namespace game

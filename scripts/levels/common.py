@@ -169,3 +169,40 @@ def merge_materials(entries):
         json.dump(data, f, indent=1, ensure_ascii=False)
         f.write("\n")
     return path
+
+
+# --- course logic volumes shared by the race levels (bots, respawns, jumps) ---
+
+def zone_trigger(number, z, width, y=0.0, depth=1.5, height=12.0, x=0.0):
+    """A bot checkpoint zone: a trigger across the course named by its zone number."""
+    return trigger_box(str(number), [x, y + height / 2 - 1, z], [width, height, depth], tag="checkcollider")
+
+
+def kill_zone(name, center, size, level):
+    """A kill zone: runners falling in go back to their checkpoint, balls vanish."""
+    return trigger_box(name, center, size, components=[comp("KillZone", levelint=level)])
+
+
+def save_pos(name, z, width, level, y=0.0, spots=None, depth=2.0, height=12.0, parent=""):
+    """A checkpoint trigger across the course with respawn spots a little above the floor.
+
+    `parent` is the path of the object it is placed under (references start at the scene root)."""
+    spots = spots if spots is not None else [[x, y + 1.5, z + 2] for x in (-width / 4, 0.0, width / 4)]
+    children = [point("spot%d" % i, p) for i, p in enumerate(spots)]
+    refs = ["%s%s/spot%d" % (parent + "/" if parent else "", name, i) for i in range(len(spots))]
+    # The spots are children: the trigger's own scale must not stretch them.
+    return obj(name, position=[0, y + height / 2 - 1, z],
+               components=[comp("BoxCollider", isTrigger=True, size=r3([width, height, depth])),
+                           comp("SavePos", levelint=level, checkposints=refs)],
+               children=[dict(ch, position=r3([p[0], p[1] - (y + height / 2 - 1), p[2] - z]))
+                         for ch, p in zip(children, spots)])
+
+
+def jump_marker(name, center, size, mustjump=True, beklezip=False, lastjump=False, level=1):
+    """A jump marker: forced (normal, gap or last jump) or a random spot (2 bots in 5)."""
+    fields = {"levelint": level, "mustjump": mustjump}
+    if beklezip:
+        fields["beklezip"] = True
+    if lastjump:
+        fields["lastjump"] = True
+    return trigger_box(name, center, size, components=[comp("DestinationPoint", **fields)])

@@ -10,7 +10,7 @@ units, 24 wide. Sections, each with its own colour:
   B bouncer plaza  z 100 .. 160   room for bouncers (z 115, 135, 150)
   C cylinder run   z 160 .. 220   room for rolling cylinders and their dodge triggers
   descent          z 220 .. 236   slope back down to y 0
-  D gap jumps      z 236 .. 286   three gaps, bridged until the jump markers arrive
+  D gap jumps      z 236 .. 286   three gaps: forced jump, two-stage gap jump, last jump
   E speed strip    z 286 .. 326   room for the speed strip and the launch pad
   finish           z 326 .. 360   arch and finish line at z 336, "finishground" past it
 
@@ -45,10 +45,11 @@ SECTIONS = [
     ("Finish", 326, 360, 0, 0, "l1_finish_floor", "l1_finish_rail"),
 ]
 
-# Gaps of the jump section: (z0, z1). Each is bridged by its own floor piece
-# ("GapBridge<n>") so the course can be run end to end; the jump markers take
-# the bridges out.
-GAPS = [(248, 252), (262, 266), (276, 281)]
+# Gaps of the jump section: (z0, z1, how the bots cross it). The first is
+# crossed with the forced jump, the second with the two-stage gap jump (a
+# "luckylock" trigger at its edge), the third with the last, long jump; a kill
+# zone under the course sends whoever falls back to the last checkpoint.
+GAPS = [(248, 250.5, "jump"), (262, 264, "gap"), (276, 278.5, "last")]
 
 # Room kept free for the obstacles (z centre of each), for whoever places them.
 SWEEPER_Z = [42, 68]
@@ -71,6 +72,8 @@ COLORS = {
     "l1_finish_floor": ("#ffd1e8", "#ffffff", 7), "l1_finish_rail": ("#e83e8c", None, 0),
     "l1_deck_side": ("#8a94a6", None, 0),
     "l1_arch": ("#ff3d7f", "#ffffff", 2),
+    "l1_speed_pad": ("#39e75f", "#b6ffc4", 3),
+    "l1_launch_pad": ("#ff9f1c", "#ffe0a3", 2),
     "l1_pointer": ("#ff2d55", None, 0),
     "ui_panel": ("#1b1f3a", None, 0),
 }
@@ -91,16 +94,13 @@ def course():
             spans = [(z0, z1)]
             if name == "GapJumps":
                 spans, cursor = [], z0
-                for g0, g1 in GAPS:
+                for g0, g1, _ in GAPS:
                     spans.append((cursor, g0))
                     cursor = g1
                 spans.append((cursor, z1))
             for i, (a, b) in enumerate(spans):
                 piece = "%sFloor%s" % (name, "" if len(spans) == 1 else i + 1)
                 pieces.append(c.floor(piece, a, b, WIDTH, y0, floor_mat))
-            if name == "GapJumps":
-                for i, (g0, g1) in enumerate(GAPS):
-                    pieces.append(c.floor("GapBridge%d" % (i + 1), g0, g1, WIDTH, y0, "l1_climb_floor"))
         else:
             pieces.append(c.ramp(name + "Slope", z0, z1, WIDTH, y0, y1, floor_mat))
         # Low rails keep runners on the course; they are not floor.
@@ -134,15 +134,70 @@ def spawn_points():
     return c.obj("Spawn Points", children=pts)
 
 
+def in_gap(z, margin=1.5):
+    return any(g0 - margin <= z <= g1 + margin for g0, g1, _ in GAPS)
+
+
+def group_z(k):
+    """Group k sits a little beyond zone k+1, so a bot always crosses the next zone before it arrives."""
+    if k >= len(ZONES):
+        return FINISH_Z + 12
+    z = ZONES[k] + 4
+    while in_gap(z):
+        z += 1
+    return z
+
+
 def point_groups():
     groups, fields = [], {}
     xs = [-8.4, -4.2, 0.0, 4.2, 8.4]
-    for k, zone_z in enumerate(ZONES, start=1):
-        z = min(zone_z + 7, FINISH_Z + 10)
+    for k in range(1, len(ZONES) + 1):
+        z = group_z(k)
         pts = [c.point("p%d" % i, [x, floor_height(z), z]) for i, x in enumerate(xs)]
         groups.append(c.obj("gr%d" % k, children=pts))
         fields["gr%d" % k] = ["Targets/gr%d/p%d" % (k, i) for i in range(len(xs))]
     return c.obj("Targets", components=[c.comp("targets", **fields)], children=groups)
+
+
+SAVE_Z = [24, 100, 160, 238, 253, 266, 286, 326]  # checkpoint triggers at the start of each section
+
+
+def course_logic():
+    """Zones, respawns, jump markers and speed zones: what the bots and respawns read."""
+    out = []
+    # Zone 1 covers the start pad: the bots stand in it from the spawn on and know their first target.
+    out.append(c.zone_trigger(1, (-20 + ZONES[0]) / 2, WIDTH, depth=ZONES[0] + 20))
+    for k, z in enumerate(ZONES[1:], start=2):
+        out.append(c.zone_trigger(k, z, WIDTH, y=floor_height(z)))
+    for i, z in enumerate(SAVE_Z):
+        out.append(c.save_pos("Checkpoint%d" % (i + 1), z, WIDTH, 1, y=floor_height(z), parent="Course Logic"))
+    # One kill zone under the whole course catches every drop.
+    out.append(c.kill_zone("KillZone", [0, -9, 170], [120, 4, 480], 1))
+    for i, (g0, g1, kind) in enumerate(GAPS):
+        edge = [0, 1.5, g0 - 1.25]
+        if kind == "jump":
+            out.append(c.jump_marker("JumpMarker%d" % (i + 1), edge, [WIDTH, 3, 2.5]))
+        elif kind == "gap":
+            out.append(c.trigger_box("GapLock%d" % (i + 1), edge, [WIDTH, 3, 2.5], tag="luckylock"))
+        else:
+            out.append(c.jump_marker("LastJump", edge, [WIDTH, 3, 2.5], lastjump=True))
+    # Random jump spots on flat floor: 2 bots in 5 hop there and lose a little time.
+    for i, z in enumerate((60, 130, 296)):
+        out.append(c.jump_marker("RandomJump%d" % (i + 1), [0, floor_height(z) + 1.5, z], [WIDTH, 3, 1.5],
+                                 mustjump=False))
+    out.append(c.trigger_box("ResetLucky", [0, 2, GAPS[-1][1] + 4], [WIDTH, 4, 1.5], tag="resetlucky"))
+    for i, cz in enumerate(CYLINDER_Z):
+        out.append(c.trigger_box("CylinderSense%d" % (i + 1), [0, DECK_Y + 1.5, cz - 6], [WIDTH, 3, 2],
+                                 tag="silindirbot"))
+    z0, z1 = SPEED_STRIP
+    out.append(c.obj("SpeedStrip", position=[0, 0.03, (z0 + z1) / 2], scale=[WIDTH, 0.06, z1 - z0],
+                     tag="speederters", components=[c.renderer("box", "l1_speed_pad", castShadow=False),
+                                                    c.comp("BoxCollider", isTrigger=True,
+                                                           size=[1, 40, 1], center=[0, 20, 0])]))
+    out.append(c.obj("LaunchPad", position=[0, 0.05, LAUNCH_PAD_Z], scale=[8, 0.1, 4], tag="l1jumppad",
+                     components=[c.renderer("box", "l1_launch_pad", castShadow=False),
+                                 c.comp("BoxCollider", isTrigger=True)]))
+    return c.obj("Course Logic", children=out)
 
 
 def finish():
@@ -253,7 +308,7 @@ def scene():
     pointer = c.obj("Pointer", components=[c.comp("pointerfollow", levelint=1)],
                     children=[c.obj("Marker", position=[0, 4.9, 0], rotation=[0, 0, 45], scale=[0.5, 0.5, 0.12],
                                     components=[c.renderer("box", "l1_pointer", castShadow=False)])])
-    objects = [sun, main_manager(), course(), spawn_points(), point_groups()] + finish() + \
+    objects = [sun, main_manager(), course(), course_logic(), spawn_points(), point_groups()] + finish() + \
               [camera_views(), camera_rig(), pointer, canvas(), music]
     return {
         "name": "1_sweepers",

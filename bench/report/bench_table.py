@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""One table from the JSON outputs (--benchmark_format=json) of the benchmark programs.
+
+    bench_table.py OUT.json... [--process-round SIM_SECONDS CPU_SECONDS WALL_SECONDS]
+
+Rows: one per benchmark and argument. "ours" is our layer's time per iteration; "raw" is the
+same work on the library driven directly, from the program's ours_ms / raw_ms counters or,
+failing those, from a benchmark of the same program whose name has "Raw" in it and the same
+argument. "growth 31->310" sits on the 310 row of a family that also ran at 31.
+Medians are used where a program ran repetitions.
+"""
+import argparse
+import json
+import re
+import sys
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+NOISE = re.compile(r"/(iterations:\d+|manual_time|real_time|min_time:[\d.]+s?|repeats:\d+)")
+# Counters that describe the work rather than time it: shown as notes.
+NOTE_COUNTERS = ("objects", "polygons", "boxes", "max_drift_m", "reports/step", "pairs/step", "mean_z")
+
+
+def load_runs(path):
+    """The program's name and its runs: one per benchmark, the median when there were repetitions."""
+    with open(path) as f:
+        doc = json.load(f)
+    program = doc.get("context", {}).get("executable", path).rsplit("/", 1)[-1]
+    runs = {}
+    for b in doc.get("benchmarks", []):
+        if b.get("error_occurred"):
+            runs[NOISE.sub("", b["run_name"])] = {"error": b.get("error_message", "error")}
+            continue
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = NOISE.sub("", b.get("run_name", b["name"]))
+        if b.get("run_type") == "iteration" and b.get("repetitions", 1) > 1:
+            continue  # the median aggregate stands for them
+        manual = "/manual_time" in b["name"]
+        scale = UNIT_MS[b.get("time_unit", "ns")]
+        runs[name] = dict(b, ms=(b["real_time"] if manual else b["cpu_time"]) * scale)
+    return program, runs
+
+
+def split(name):
+    family, _, arg = name.partition("/")
+    return family, arg
+
+
+def fmt_ms(ms):
+    if ms is None:
+        return ""
+    if ms >= 100:
+        return f"{ms:.0f} ms"
+    if ms >= 1:
+        return f"{ms:.2f} ms"
+    return f"{ms * 1e3:.1f} us"
+
+
+def notes_of(run):
+    parts = []
+    for key in NOTE_COUNTERS:
+        if key in run:
+            v = run[key]
+            parts.append(f"{key} {v:.3g}" if isinstance(v, float) and not v.is_integer() else f"{key} {int(v)}")
+    if "load_ms" in run and "bake_ms" in run:
+        parts.insert(0, f"load {fmt_ms(run['load_ms'])} + bake {fmt_ms(run['bake_ms'])}")
+    if "sim_s_per_cpu_s" in run:
+        parts.insert(0, f"{run['sim_s_per_cpu_s']:.1f} simulated s per CPU s")
+    return ", ".join(parts)
+
+
+def rows_of(program, runs):
+    rows = []
+    raw_families = {split(n)[0] for n in runs if "Raw" in split(n)[0]}
+    for name, run in runs.items():
+        family, arg = split(name)
+        if family in raw_families:
+            continue
+        work = f"{program}: {name.removeprefix('BM_')}"
+        if "error" in run:
+            rows.append({"work": work, "notes": "failed: " + run["error"], "family": (program, family), "arg": arg})
+            continue
+        if "sim_s_per_cpu_s" in run:
+            ours = run["cpu_s"] * 1e3
+        else:
+            ours = run.get("ours_ms", run["ms"])
+        raw = run.get("raw_ms")
+        if raw is None:
+            for rf in raw_families:
+                if (rf + "/" + arg) in runs and "ms" in runs[rf + "/" + arg]:
+                    raw = runs[rf + "/" + arg]["ms"]
+        rows.append({"work": work, "ours": ours, "raw": raw, "notes": notes_of(run),
+                     "family": (program, family), "arg": arg})
+    by_key = {(r["family"], r["arg"]): r for r in rows}
+    for r in rows:
+        if r["arg"] != "310" or "ours" not in r:
+            continue
+        small = by_key.get((r["family"], "31"))
+        if not small or not small.get("ours"):
+            continue
+        growth = f"ours {r['ours'] / small['ours']:.1f}x"
+        if r.get("raw") and small.get("raw"):
+            growth += f", raw {r['raw'] / small['raw']:.1f}x"
+        r["growth"] = growth
+    return rows
+
+
+def print_table(rows):
+    header = ["work", "ours", "raw", "ratio", "growth 31->310", "notes"]
+    table = []
+    for r in rows:
+        ours, raw = r.get("ours"), r.get("raw")
+        ratio = f"{ours / raw:.2f}" if ours and raw else ""
+        table.append([r["work"], fmt_ms(ours), fmt_ms(raw), ratio, r.get("growth", ""), r.get("notes", "")])
+    widths = [max(len(str(x)) for x in col) for col in zip(header, *table)]
+    line = lambda cells: "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"
+    print(line(header))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for t in table:
+        print(line(t))
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("outputs", nargs="+")
+    p.add_argument("--process-round", nargs=3, type=float, metavar=("SIM_S", "CPU_S", "WALL_S"),
+                   help="a whole `partyrun run` process timed from outside")
+    a = p.parse_args()
+    rows = []
+    for path in a.outputs:
+        try:
+            rows += rows_of(*load_runs(path))
+        except (OSError, ValueError, KeyError) as e:
+            rows.append({"work": path, "notes": f"unreadable output: {e}"})
+    if a.process_round:
+        sim, cpu, wall = a.process_round
+        rows.append({"work": f"partyrun run --scene 1 --seconds {sim:g} (whole process)", "ours": cpu * 1e3,
+                     "notes": f"{sim / cpu:.1f} simulated s per CPU s, wall {wall:.2f} s"})
+    print_table(rows)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

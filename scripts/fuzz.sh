@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target (clang, ASan + UBSan, build-fuzz/) and runs it.
+#
+#   scripts/fuzz.sh scene_loader 300          # bytes as a scene file
+#   scripts/fuzz.sh input_script 300          # bytes as an input script
+#   scripts/fuzz.sh scene_loader 60 -jobs=4   # anything after SECONDS goes to libFuzzer
+#
+# The corpus grows in build-fuzz/corpus/TARGET/ (kept between runs); it starts from the
+# shipped scenes and templates or from fuzz/seeds/input_script/. Crashes, leaks and timeouts
+# land in build-fuzz/findings/TARGET/; replay one with
+#   build-fuzz/fuzz/fuzz_TARGET build-fuzz/findings/TARGET/crash-...
+# Exit status: 0 when the run found nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+  echo "usage: scripts/fuzz.sh scene_loader|input_script SECONDS [libFuzzer options...]" >&2
+  exit 2
+fi
+target=$1
+seconds=$2
+shift 2
+case "$target" in
+  scene_loader) seeds=(assets/scenes assets/prefabs) ;;
+  input_script) seeds=(fuzz/seeds/input_script) ;;
+  *) echo "fuzz.sh: unknown target '$target' (scene_loader, input_script)" >&2; exit 2 ;;
+esac
+
+build=build-fuzz
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake --preset fuzz >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target "fuzz_$target" scene_dictionary >/dev/null
+
+corpus="$build/corpus/$target"
+findings="$build/findings/$target"
+mkdir -p "$corpus" "$findings"
+
+options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1
+         -artifact_prefix="$PWD/$findings/")
+if [ "$target" = scene_loader ]; then
+  # Every component type and field name the game registers, so mutations speak the format.
+  "$build/fuzz/scene_dictionary" > "$build/fuzz/scene.dict"
+  options+=(-dict="$PWD/$build/fuzz/scene.dict")
+else
+  options+=(-dict="$PWD/fuzz/input_script.dict")
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export PARTYRUN_ASSETS="$PWD/assets"
+
+echo "fuzz: $target for $seconds s; corpus $corpus, findings $findings"
+started=$(mktemp)
+trap 'rm -f "$started"' EXIT
+root=$PWD
+status=0
+# Run inside the findings folder: libFuzzer's -jobs logs and stray artifacts land there, not in the tree.
+(cd "$findings" && "$root/$build/fuzz/fuzz_$target" "${options[@]}" "$@" "$root/$corpus" "${seeds[@]/#/$root/}") ||
+  status=$?
+found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
+        -newer "$started" | wc -l)
+echo "fuzz: $target finished with status $status; $(ls "$corpus" | wc -l) corpus entries; $found new finding(s) in $findings"
+exit $status

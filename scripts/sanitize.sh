@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the whole project with sanitizers, runs the test suite and a short headless run,
+# and fails on any sanitizer report (also one from a child process a test ignored).
+#
+#   scripts/sanitize.sh asan       # AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
+#   scripts/sanitize.sh tsan       # ThreadSanitizer in build-tsan/
+#   SANITIZE_JOBS=2 scripts/sanitize.sh asan   # ctest -j2 (default: every CPU)
+#
+# Reports are written to <build>/sanitizer-logs/ (one file per reporting process) and
+# summarised at the end. Library leaks outside our code are suppressed in cmake/lsan.supp,
+# library races in cmake/tsan.supp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+kind=${1:-}
+case "$kind" in
+  asan) build=build-asan ;;
+  tsan) build=build-tsan ;;
+  *) echo "usage: scripts/sanitize.sh asan|tsan" >&2; exit 2 ;;
+esac
+jobs=${SANITIZE_JOBS:-$(nproc)}
+logs="$root/$build/sanitizer-logs"
+
+# One set of options for the build (test discovery runs the test programs), the tests and the run.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
+export LSAN_OPTIONS="suppressions=$root/cmake/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/cmake/tsan.supp:log_path=$logs/tsan"
+
+seconds_since() { echo $(( $(date +%s) - $1 )); }
+
+rm -rf "$logs"
+mkdir -p "$logs"
+start=$(date +%s)
+cmake --preset "$kind" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+echo "sanitize: $kind build took $(seconds_since "$start") s"
+
+status=0
+start=$(date +%s)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 || status=1
+echo "sanitize: $kind test suite took $(seconds_since "$start") s with -j$jobs"
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+start=$(date +%s)
+if ! "$build/partyrun" run --scene 1 --seconds 30 --data-dir "$data" > "$logs/headless-run.txt" 2>&1; then
+  echo "sanitize: the headless run failed:" >&2
+  cat "$logs/headless-run.txt" >&2
+  status=1
+fi
+echo "sanitize: $kind headless run (level 1, 30 s) took $(seconds_since "$start") s"
+
+reports=$(find "$logs" -type f \( -name 'asan.*' -o -name 'ubsan.*' -o -name 'tsan.*' \) | sort)
+if [ -n "$reports" ]; then
+  status=1
+  echo "sanitize: $(echo "$reports" | wc -l) process(es) reported:" >&2
+  for r in $reports; do
+    echo "== $r" >&2
+    grep -E "^(SUMMARY|==[0-9]+==ERROR|WARNING: ThreadSanitizer)|runtime error|^    #[0-5] " "$r" | head -20 >&2
+  done
+fi
+[ $status -eq 0 ] && echo "sanitize: $kind clean"
+exit $status
