@@ -53,7 +53,7 @@ def tumbling_figure():
 
 def podium():
     base = c.solid_box("Podium", [0, 1, 0], [6, 2, 6], "fc_podium", layer=c.FLOOR_LAYER, tag="ground")
-    cup = c.obj("Cup", position=[1.4, 2, 0], children=[
+    cup = c.obj("Trophy", position=[1.4, 2, 0], children=[
         c.obj("Foot", position=[0, 0.15, 0], scale=[1.0, 0.3, 1.0], components=[c.renderer("cylinder", "fc_cup_gold")]),
         c.obj("Stem", position=[0, 0.7, 0], scale=[0.3, 0.8, 0.3], components=[c.renderer("cylinder", "fc_cup_gold")]),
         c.obj("Bowl", position=[0, 1.6, 0], scale=[1.4, 1.2, 1.4], components=[c.renderer("sphere", "fc_cup_gold")]),

@@ -24,7 +24,8 @@ Tuning values (the menu's designer sets these here):
                 after a long streak
   lobby         30 ticks (0/29 .. 29/29), 0.05 to 0.25 s apart: about 4.5 s of "finding players"
   row           `listlerp` 8 (the row settles in about half a second), carousel 1.45 -> 1.85
-  sahneints     1 to 8: the first round is drawn among the race levels
+  sahneints     the first round is drawn among the finished race levels (marked
+                "ready" in assets/build_settings.json, as the results scene's lists)
 
 Run: python3 scripts/levels/menu.py
 """
@@ -33,6 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import common as c  # noqa: E402
+import results  # noqa: E402
 import skins  # noqa: E402
 
 SKIN_NAMES = ["Sunflower", "Candy", "Polka", "Meadow", "Grape", "Tangerine", "Bubblegum", "Lagoon",
@@ -384,7 +386,7 @@ def menu_control():
         glassmesh=fig + "GlassesStroke.002", glassmats=glass, bagmesh=fig + "Bag", bagmats=bag,
         pl_menu="Player Figure", pl_list="Skin Row", listlerp=8.0,
         targetposition="Row Target", chargroup="Skin Row/chargroup",
-        populatesound=SOUNDS + "/tick", sahneints=[1, 2, 3, 4, 5, 6, 7, 8],
+        populatesound=SOUNDS + "/tick", sahneints=results.ready_levels(),
         soundscript=SOUNDS, loadingpanel_anim="Canvas/LoadingPanel",
         toppanel="Canvas/TopPanel", canvasparticle="Confetti",
         scrollview="Canvas/SkinPanel/SkinList", scrollreset=0.0,
