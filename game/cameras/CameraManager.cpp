@@ -33,50 +33,6 @@ engine::Routine CameraManager::bekletarget() {
         cameraTarget = mainmanagerscript->playerscript->followtransform;
 }
 
-// --- intro flight ---
-
-void CameraManager::fixed_update() {
-    if (!inobserver || !camsecondpos) return;
-    engine::Transform& rig = transform();
-    engine::Vec3 goal = camsecondpos->transform().position();
-    if (std::fabs(goal.z - rig.position().z) <= lerpdivorced) {
-        // Arrival is judged along the course only; x and y may still differ.
-        start_routine("bekletakip", bekletakip());
-        if (camthirdpos) rig.set_position(camthirdpos->transform().position());
-        world().log("inobserver == false");
-        inobserver = false;
-        return;
-    }
-    float dt = world().time().delta_time();
-    rig.set_position(engine::lerp(rig.position(), goal, cameralerptime * dt));
-    world().log("inobserver == true");
-    if (cameralerptime < maxfloat) cameralerptime += cameralerpup_float * dt;
-}
-
-engine::Routine CameraManager::bekletakip() {
-    co_await engine::next_frame();
-    camerafollow = true;
-    if (cameraTarget) offset = engine::Vec3::zero();
-    else start_routine("checktransform", checktransform());
-    co_await engine::wait(1.0f);
-    if (mainmanagerscript) mainmanagerscript->inthebegining();
-}
-
-engine::Routine CameraManager::checktransform() {
-    co_await engine::wait_until([this] { return bool(cameraTarget); });
-    start_routine("bekletakip2", bekletakip2());
-}
-
-// The late hand-over keeps the rig where it is: the distance at this moment becomes the offset.
-engine::Routine CameraManager::bekletakip2() {
-    co_await engine::next_frame();
-    camerafollow = true;
-    if (cameraTarget) offset = cameraTarget->transform().position() - transform().position();
-    else start_routine("checktransform", checktransform());
-    co_await engine::wait(1.0f);
-    if (mainmanagerscript) mainmanagerscript->inthebegining();
-}
-
 // --- follow ---
 
 void CameraManager::late_update() {

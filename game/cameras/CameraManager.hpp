@@ -3,15 +3,18 @@
 // course to a far viewpoint, jumps behind the start and hands over to the
 // round control; then it follows the player's character every frame, turning
 // slowly while the player steers backward or was just hit.
+#include <cmath>
+
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "game/cameras/intro_flight.hpp"
 
 namespace game {
 
 class mainmanager;
 
-class CameraManager : public engine::Component {
+class CameraManager : public IntroFlightRig {
 public:
     engine::Quat newRotation;           // look rotation being approached
     bool inrot = false;                 // true: yaw-only look, turn speed rising toward rotmax
@@ -20,24 +23,13 @@ public:
     float rotmax = 5, rotmin = 1;       // limits of rotspeed in the two turning modes
     float movespeed = 1;                // current follow speed (factor per second)
     float movemax = 5;
-    engine::Vec3 offset;                // distance from the follow point, set at the hand-over
     engine::Ref<engine::GameObject> camdragtransform;  // frame the stick's axes map to
-    engine::Ref<engine::GameObject> cameraTarget;      // the player's follow point
     int levelint = 1;
     engine::Quat slopedquaternion;      // view tilt inside a slope zone
     engine::Vec3 targetPosition2;       // slide level: working value of the follow
     engine::Vec3 slopedtarget;          // slide level: where the rig goes inside a slope zone
     float speed = 0;                    // working value of FollowTarget
     bool inslope = false;
-    engine::Ref<mainmanager> mainmanagerscript;
-    float lerpdivorced = 5;             // arrival tolerance of the intro flight, along world z
-    bool inobserver = true;             // the intro flight runs
-    engine::Ref<engine::GameObject> camsecondpos;  // goal of the intro flight
-    engine::Ref<engine::GameObject> camthirdpos;   // viewpoint the rig jumps to on arrival
-    float cameralerptime = 0;           // current interpolation factor per second of the flight
-    float cameralerpup_float = 1;       // its growth per second
-    float maxfloat = 2;                 // it grows only while below this
-    bool camerafollow = false;          // the follow runs
     float followSpeed = 1;
     engine::Ref<engine::GameObject> target;  // the player's character
 
@@ -53,20 +45,16 @@ public:
     void FollowTarget(float d);
 
     void awake() override;
-    void fixed_update() override;
     void late_update() override;
 
     template <class R>
     static void reflect(R& r) {
+        reflect_flight(r);
         r.field("inrot", &CameraManager::inrot).field("rotmultiplier", &CameraManager::rotmultiplier)
             .field("rotspeed", &CameraManager::rotspeed).field("rotmax", &CameraManager::rotmax)
             .field("rotmin", &CameraManager::rotmin).field("movespeed", &CameraManager::movespeed)
-            .field("movemax", &CameraManager::movemax).field("offset", &CameraManager::offset)
+            .field("movemax", &CameraManager::movemax)
             .field("camdragtransform", &CameraManager::camdragtransform).field("levelint", &CameraManager::levelint)
-            .field("mainmanagerscript", &CameraManager::mainmanagerscript)
-            .field("lerpdivorced", &CameraManager::lerpdivorced).field("inobserver", &CameraManager::inobserver)
-            .field("camsecondpos", &CameraManager::camsecondpos).field("camthirdpos", &CameraManager::camthirdpos)
-            .field("cameralerpup_float", &CameraManager::cameralerpup_float).field("maxfloat", &CameraManager::maxfloat)
             .field("followSpeed", &CameraManager::followSpeed)
             .method("jetset", &CameraManager::jetset).method("setslopedVariables", &CameraManager::setslopedVariables)
             .method("setresetVariables", &CameraManager::setresetVariables)
@@ -76,9 +64,8 @@ public:
 
 private:
     engine::Routine bekletarget();
-    engine::Routine bekletakip();
-    engine::Routine checktransform();
-    engine::Routine bekletakip2();
+    // Arrival is judged along the course only; x and y may still differ.
+    bool arrived(float goal_z, float rig_z) const override { return std::fabs(goal_z - rig_z) <= lerpdivorced; }
     void follow_player(float dt);
     void follow_slide(float dt);
     // The rotation looking from the rig at the character (pitch included).

@@ -201,12 +201,14 @@ TEST_F(Menu, PlayStartsANewTournamentCountsTheLobbyAndLoadsALevelOfTheList) {
     close_ad();  // the interstitial 0.5 s after Play pauses the lobby until it closes
     std::vector<int> sahneints = menu()->sahneints;
     for (int i = 0; i < 600 && w().active_scene_index() == 0; ++i) frames(1);
-    std::vector<std::string> counts;
-    for (auto& l : lines)
+    std::vector<std::string> counts;  // the lobby's counter, until the level (with a counter of its own) loads
+    for (auto& l : lines) {
+        if (l.find(R"("ev":"scene")") != std::string::npos && l.find(R"("index":0,)") == std::string::npos) break;
         if (l.find(R"("ev":"text","object":"Count")") != std::string::npos) {
             auto v = l.find(R"("value":")");
             counts.push_back(l.substr(v + 9, l.find('"', v + 9) - v - 9));
         }
+    }
     std::vector<std::string> want;
     for (int i = 0; i < 30; ++i) want.push_back(std::to_string(i) + "/29");
     EXPECT_EQ(counts, want);
