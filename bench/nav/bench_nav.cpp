@@ -142,8 +142,8 @@ void BM_RemainingDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_RemainingDistance)->Arg(31)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Bake(benchmark::State& state, bench::CourseSpec spec, RegionPartition partition) {
-    const bench::Course course = bench::make_course(spec);
+void BM_Bake(benchmark::State& state, bench::CourseSpec layout, RegionPartition partition) {
+    const bench::Course course = bench::make_course(layout);
     NavBuildSettings settings;
     settings.partition = partition;
     int polygons = 0;

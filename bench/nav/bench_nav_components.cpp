@@ -45,10 +45,10 @@ struct LevelWorld {
     World world{std::filesystem::temp_directory_path().string()};
     NavigationService* nav = nullptr;
 
-    explicit LevelWorld(const nav::bench::CourseSpec& spec) {
+    explicit LevelWorld(const nav::bench::CourseSpec& layout) {
         world.add_service(make_navigation_service(world));
         nav = world.service<NavigationService>();
-        const nav::bench::Course course = nav::bench::make_course(spec);
+        const nav::bench::Course course = nav::bench::make_course(layout);
         for (const auto& b : course.shapes) {
             GameObject* o = world.create_object("box");
             o->transform().set_position(b.centre);
@@ -120,8 +120,8 @@ void BM_ServiceUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceUpdate)->Arg(31)->Arg(310)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_SceneBake(benchmark::State& state, nav::bench::CourseSpec spec) {
-    LevelWorld level(spec);
+void BM_SceneBake(benchmark::State& state, nav::bench::CourseSpec layout) {
+    LevelWorld level(layout);
     int polygons = 0;
     for (auto _ : state) {
         if (!navigation::rebuild(level.world)) {

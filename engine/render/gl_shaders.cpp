@@ -128,9 +128,9 @@ void main() {
     vec3 hemi = mix(ground, u_ambient, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 h = normalize(u_light_dir + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * lit * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * lit * step(0.0, ndl);
 
-    vec3 color = base * (hemi + diffuse * u_light_color) + spec * u_light_color;
+    vec3 color = base * (hemi + diffuse * u_light_color) + specular * u_light_color;
     color += rim * 0.28 * mix(base, u_sky_horizon, 0.5);
 
     float dist = length(u_camera_pos - v_world);
