@@ -24,6 +24,19 @@ logs="$root/$build/sanitizer-logs"
 
 # One set of options for the build (test discovery runs the test programs), the tests and the run.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan"
+preload=${LD_PRELOAD:-}
+if [ "$kind" = asan ]; then
+  # For the tests and the run (not the compilers): keep Mesa's software driver mapped until the
+  # leak check, so its allocations are seen as reachable, or at least named (cmake/lsan.supp
+  # explains). Preloading puts it before the ASan runtime: harmless, it does not replace malloc.
+  for driver in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib64/dri/swrast_dri.so; do
+    if [ -f "$driver" ]; then
+      preload="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
+      ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+      break
+    fi
+  done
+fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
 export LSAN_OPTIONS="suppressions=$root/cmake/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/cmake/tsan.supp:log_path=$logs/tsan"
@@ -32,12 +45,19 @@ seconds_since() { echo $(( $(date +%s) - $1 )); }
 
 rm -rf "$logs"
 mkdir -p "$logs"
+status=0
 start=$(date +%s)
 cmake --preset "$kind" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# A target that fails to build fails the run, but everything else is still built and tested.
+keep_going=(-k)
+grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt" && keep_going=(-k 0)
+if ! cmake --build "$build" -j "$(nproc)" -- "${keep_going[@]}"; then
+  echo "sanitize: the $kind build failed (see above); testing what did build" >&2
+  status=1
+fi
 echo "sanitize: $kind build took $(seconds_since "$start") s"
 
-status=0
+[ -n "$preload" ] && export LD_PRELOAD="$preload"
 start=$(date +%s)
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 || status=1
 echo "sanitize: $kind test suite took $(seconds_since "$start") s with -j$jobs"
@@ -45,7 +65,10 @@ echo "sanitize: $kind test suite took $(seconds_since "$start") s with -j$jobs"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 start=$(date +%s)
-if ! "$build/partyrun" run --scene 1 --seconds 30 --data-dir "$data" > "$logs/headless-run.txt" 2>&1; then
+if [ ! -x "$build/partyrun" ]; then
+  echo "sanitize: $build/partyrun was not built" >&2
+  status=1
+elif ! "$build/partyrun" run --scene 1 --seconds 30 --data-dir "$data" > "$logs/headless-run.txt" 2>&1; then
   echo "sanitize: the headless run failed:" >&2
   cat "$logs/headless-run.txt" >&2
   status=1
