@@ -26,14 +26,14 @@ logs="$root/$build/sanitizer-logs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan"
 preload=${LD_PRELOAD:-}
 if [ "$kind" = asan ]; then
-  # For the tests and the run (not the compilers): keep Mesa's software driver mapped until the
-  # leak check, so its allocations are seen as reachable, or at least named (cmake/lsan.supp
-  # explains). Preloading puts it before the ASan runtime: harmless, it does not replace malloc.
-  for driver in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib64/dri/swrast_dri.so; do
-    if [ -f "$driver" ]; then
-      preload="$driver${LD_PRELOAD:+:$LD_PRELOAD}"
-      ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
-      break
+  # For the tests and the run (not the compilers): keep Mesa's EGL vendor library and software
+  # driver mapped until the leak check, so their allocations are seen as reachable, or at least
+  # named (cmake/lsan.supp explains). Preloading puts them before the ASan runtime: harmless,
+  # they do not replace malloc.
+  for lib in /usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
+    if [ -f "$lib" ]; then
+      preload="$lib${preload:+:$preload}"
+      ASAN_OPTIONS="${ASAN_OPTIONS%:verify_asan_link_order=0}:verify_asan_link_order=0"
     fi
   done
 fi
@@ -81,7 +81,7 @@ if [ -n "$reports" ]; then
   echo "sanitize: $(echo "$reports" | wc -l) process(es) reported:" >&2
   for r in $reports; do
     echo "== $r" >&2
-    grep -E "^(SUMMARY|==[0-9]+==ERROR|WARNING: ThreadSanitizer)|runtime error|^    #[0-5] " "$r" | head -20 >&2
+    grep -E "^(SUMMARY|==[0-9]+==ERROR|WARNING: ThreadSanitizer)|runtime error|^    #[0-5] " "$r" | head -20 >&2 || true
   done
 fi
 [ $status -eq 0 ] && echo "sanitize: $kind clean"
