@@ -1,0 +1,11 @@
+#include "game/bots/patrol_agent10.hpp"
+
+#include "engine/core/reflect.hpp"
+#include "game/bots/botsoundmanager.hpp"
+#include "game/bots/targets.hpp"
+
+namespace game {
+
+ENGINE_COMPONENT(PatrolAgent10)
+
+}  // namespace game
