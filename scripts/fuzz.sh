@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target (clang, ASan + UBSan, build-fuzz/) and runs it.
 #
-#   scripts/fuzz.sh scene_loader 300          # bytes as a scene file
+#   scripts/fuzz.sh scene_loader 300          # bytes as a scene file, loaded
+#   scripts/fuzz.sh scene_start 300           # the same, then started and run for 30 frames
 #   scripts/fuzz.sh input_script 300          # bytes as an input script
 #   scripts/fuzz.sh scene_loader 60 -jobs=4   # anything after SECONDS goes to libFuzzer
 #
@@ -14,16 +15,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-  echo "usage: scripts/fuzz.sh scene_loader|input_script SECONDS [libFuzzer options...]" >&2
+  echo "usage: scripts/fuzz.sh scene_loader|scene_start|input_script SECONDS [libFuzzer options...]" >&2
   exit 2
 fi
 target=$1
 seconds=$2
 shift 2
 case "$target" in
-  scene_loader) seeds=(assets/scenes assets/prefabs) ;;
+  scene_loader | scene_start) seeds=(assets/scenes assets/prefabs) ;;
   input_script) seeds=(fuzz/seeds/input_script) ;;
-  *) echo "fuzz.sh: unknown target '$target' (scene_loader, input_script)" >&2; exit 2 ;;
+  *) echo "fuzz.sh: unknown target '$target' (scene_loader, scene_start, input_script)" >&2; exit 2 ;;
 esac
 
 build=build-fuzz
@@ -38,7 +39,7 @@ mkdir -p "$corpus" "$findings"
 
 options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1
          -artifact_prefix="$PWD/$findings/")
-if [ "$target" = scene_loader ]; then
+if [ "$target" != input_script ]; then
   # Every component type and field name the game registers, so mutations speak the format.
   "$build/fuzz/scene_dictionary" > "$build/fuzz/scene.dict"
   options+=(-dict="$PWD/$build/fuzz/scene.dict")
@@ -55,10 +56,11 @@ started=$(mktemp)
 trap 'rm -f "$started"' EXIT
 root=$PWD
 status=0
-# Run inside the findings folder: libFuzzer's -jobs logs and stray artifacts land there, not in the tree.
+# Run inside the findings folder: libFuzzer's -jobs logs and stray files land there, not in the tree.
 (cd "$findings" && "$root/$build/fuzz/fuzz_$target" "${options[@]}" "$@" "$root/$corpus" "${seeds[@]/#/$root/}") ||
   status=$?
-found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
-        -newer "$started" | wc -l)
-echo "fuzz: $target finished with status $status; $(ls "$corpus" | wc -l) corpus entries; $found new finding(s) in $findings"
+found=$(find "$findings" -maxdepth 1 -type f -newer "$started" \
+        \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+entries=$(find "$corpus" -type f | wc -l)
+echo "fuzz: $target finished with status $status; $entries corpus entries; $found new finding(s) in $findings"
 exit $status

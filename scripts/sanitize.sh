@@ -23,7 +23,8 @@ jobs=${SANITIZE_JOBS:-$(nproc)}
 logs="$root/$build/sanitizer-logs"
 
 # One set of options for the build (test discovery runs the test programs), the tests and the run.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan"
+asan_checks=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS="$asan_checks:check_initialization_order=1:log_path=$logs/asan"
 preload=${LD_PRELOAD:-}
 if [ "$kind" = asan ]; then
   # For the tests and the run (not the compilers): keep Mesa's EGL vendor library and software

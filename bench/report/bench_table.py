@@ -61,7 +61,8 @@ def notes_of(run):
     for key in NOTE_COUNTERS:
         if key in run:
             v = run[key]
-            parts.append(f"{key} {v:.3g}" if isinstance(v, float) and not v.is_integer() else f"{key} {int(v)}")
+            whole = float(v).is_integer() or abs(v) >= 100
+            parts.append(f"{key} {round(v)}" if whole else f"{key} {v:.3g}")
     if "load_ms" in run and "bake_ms" in run:
         parts.insert(0, f"load {fmt_ms(run['load_ms'])} + bake {fmt_ms(run['bake_ms'])}")
     if "sim_s_per_cpu_s" in run:
@@ -91,6 +92,13 @@ def rows_of(program, runs):
                     raw = runs[rf + "/" + arg]["ms"]
         rows.append({"work": work, "ours": ours, "raw": raw, "notes": notes_of(run),
                      "family": (program, family), "arg": arg})
+    # Random interleaving shuffles the output: families in first-seen order, numeric arguments ascending.
+    first_seen = {}
+    for r in rows:
+        first_seen.setdefault(r["family"], len(first_seen))
+    order = {id(r): i for i, r in enumerate(rows)}
+    arg_key = lambda r: int(r["arg"]) if r["arg"].isdigit() else 10**9 + order[id(r)]
+    rows.sort(key=lambda r: (first_seen[r["family"]], arg_key(r)))
     by_key = {(r["family"], r["arg"]): r for r in rows}
     for r in rows:
         if r["arg"] != "310" or "ours" not in r:

@@ -27,6 +27,7 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kRoundSeconds = 120;
+constexpr int kLoadRepeats = 15;
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -141,9 +142,10 @@ int main(int argc, char** argv) {
     {
         auto rt = make_runtime();
         for (const SceneEntry& s : rt->world().build_settings().scenes)
+            // A fixed count: each iteration also builds a runtime untimed, which a time target would multiply.
             benchmark::RegisterBenchmark(("BM_SceneLoad/" + s.name).c_str(), BM_SceneLoad, s.index)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5);
+                ->Iterations(kLoadRepeats);
     }
     benchmark::RegisterBenchmark("BM_HeadlessRound/level1_120s", BM_HeadlessRound)
         ->Unit(benchmark::kMillisecond)

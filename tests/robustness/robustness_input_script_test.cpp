@@ -13,8 +13,8 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(robustness_InputScript, ANumberBeyondADoubleIsOneErrorForTheWholeScript) {
-    for (const char* text : {R"([{"t": 1e999, "click": "Play"}])", R"([{"t": 0, "touch": "down", "x": -1e400, "y": 0}])",
-                             "[1e999]"}) {
+    for (const char* text :
+         {R"([{"t": 1e999, "click": "Play"}])", R"([{"t": 0, "touch": "down", "x": -1e400, "y": 0}])", "[1e999]"}) {
         SCOPED_TRACE(text);
         engine::input::ScriptParseResult r;
         EXPECT_NO_THROW(r = engine::input::InputScript::parse(text, "run.json"));

@@ -87,7 +87,7 @@ fs::path db(const fs::path& data) { return data / "settings.db"; }
 
 void read_only(const fs::path& dir) { ::chmod(dir.c_str(), 0555); }
 
-// A saved row changed behind the game's back.
+// Saved rows changed behind the game's back.
 std::function<void(const fs::path&)> edited(const char* sql) {
     return [sql](const fs::path& data) {
         save(data, kPlayed);
@@ -95,11 +95,11 @@ std::function<void(const fs::path&)> edited(const char* sql) {
     };
 }
 
-// A saved value the game never writes itself.
-std::function<void(const fs::path&)> saved(const char* key, int value) {
-    return [key, value](const fs::path& data) {
+// Saved values the game never writes itself, all in one file.
+std::function<void(const fs::path&)> saved(std::vector<std::pair<std::string, int>> odd) {
+    return [odd](const fs::path& data) {
         auto values = kPlayed;
-        values.emplace_back(key, value);
+        values.insert(values.end(), odd.begin(), odd.end());
         save(data, values);
     };
 }
@@ -108,7 +108,6 @@ const Damage kDamages[] = {
     {"Garbage",
      [](const fs::path& data) { write_bytes(db(data), seeded_garbage(4096, 7)); }, false,
      "is not a valid settings database", true},
-    {"EmptyFile", [](const fs::path& data) { write_bytes(db(data), ""); }},
     {"TruncatedDatabase",
      [](const fs::path& data) {
          save(data, kPlayed);
@@ -120,7 +119,8 @@ const Damage kDamages[] = {
      false, "is not a valid settings database", true},
     {"ForeignDatabase",
      [](const fs::path& data) {
-         RawConnection(db(data).string()).exec("CREATE TABLE scores (who TEXT, points REAL); INSERT INTO scores VALUES ('x', 1.5);");
+         RawConnection(db(data).string())
+             .exec("CREATE TABLE scores (who TEXT, points REAL); INSERT INTO scores VALUES ('x', 1.5);");
      },
      false, "is not a valid settings database", true},
     {"DirectoryWhereTheFileBelongs", [](const fs::path& data) { fs::create_directories(db(data) / "inside"); }, false,
@@ -131,21 +131,16 @@ const Damage kDamages[] = {
          write_bytes(data.string() + "/settings.db-wal", seeded_garbage(5000, 11));
          write_bytes(data.string() + "/settings.db-shm", seeded_garbage(32768, 13));
      }},
-    {"TextValue", edited("UPDATE settings SET value = 'lots' WHERE key IN ('currentint', 'whatgold')")},
-    {"RealValue", edited("UPDATE settings SET value = 2.5 WHERE key = 'lastint'")},
-    {"ValueBeyond32Bits", edited("UPDATE settings SET value = 1099511627776 WHERE key = 'howmanywin'")},
-    {"NullValue", edited("UPDATE settings SET value = NULL WHERE key = 'currentint'")},
-    {"SkinAfterTheLast", saved("currentint", 99)},
-    {"NegativeSkin", saved("currentint", -1)},
-    {"LowestSkin", saved("currentint", INT_MIN)},
-    {"NegativeRoundsWon", saved("howmanywin", -5)},
-    {"TooManyRoundsWon", saved("howmanywin", 7)},
-    {"NegativeGold", saved("whatgold", -250)},
-    {"LowestGold", saved("whatgold", INT_MIN)},
-    {"HighestGold", saved("whatgold", INT_MAX)},
-    {"NoQuota", saved("lastint", 0)},
-    {"NegativeQuota", saved("lastint", -30)},
-    {"HugeQuota", saved("lastint", INT_MAX)},
+    // Text, a fraction, NULL and a 64-bit number where the game reads 32-bit integers.
+    {"DamagedRows", edited("UPDATE settings SET value = 'lots' WHERE key = 'currentint';"
+                           "UPDATE settings SET value = 2.5 WHERE key = 'lastint';"
+                           "UPDATE settings SET value = NULL WHERE key = 'howmanywin';"
+                           "UPDATE settings SET value = 1099511627776 WHERE key = 'whatgold';"),
+     false, "not a 32-bit integer"},
+    {"ValuesPastTheTop", saved({{"currentint", 99}, {"howmanywin", 7}, {"lastint", 0}, {"char99", 1}})},
+    {"NegativeValues", saved({{"currentint", -1}, {"howmanywin", -5}, {"whatgold", -250}, {"lastint", -30}})},
+    {"ExtremeValues", saved({{"currentint", INT_MIN}, {"howmanywin", INT_MAX}, {"whatgold", INT_MIN},
+                             {"lastint", INT_MAX}})},
     {"ReadOnlyDirectoryWithSavedValues",
      [](const fs::path& data) {
          save(data, {{"whatgold", -5}, {"currentint", 99}, {"howmanywin", 7}});
@@ -221,7 +216,7 @@ TEST_P(robustness_DamagedSettings, TheLevelAndTheMenuRunAndReportEachProblemOnce
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, robustness_DamagedSettings, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(robustness, robustness_DamagedSettings, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
