@@ -50,9 +50,18 @@ struct MethodInfo {
     std::function<void(Component&)> call;
 };
 
+// The per-frame callbacks a component type overrides; the world skips the others' empty calls.
+enum StepBits : unsigned char {
+    kStepFixedUpdate = 1,
+    kStepUpdate = 2,
+    kStepLateUpdate = 4,
+    kAllSteps = kStepFixedUpdate | kStepUpdate | kStepLateUpdate,
+};
+
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    unsigned char steps = kAllSteps;  // StepBits of the callbacks the type overrides
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -218,11 +227,36 @@ struct TypeOf {
 template <class T>
 const TypeInfo* TypeOf<T>::info = nullptr;
 
+// &T::update names Component's own only when neither T nor a base between overrides it;
+// a callback this code cannot see (not public) counts as overridden.
+template <class T>
+constexpr unsigned char step_bits() {
+    using Step = void (Component::*)();
+    unsigned char bits = 0;
+    if constexpr (requires { &T::fixed_update; }) {
+        if (!std::is_same_v<decltype(&T::fixed_update), Step>) bits |= kStepFixedUpdate;
+    } else {
+        bits |= kStepFixedUpdate;
+    }
+    if constexpr (requires { &T::update; }) {
+        if (!std::is_same_v<decltype(&T::update), Step>) bits |= kStepUpdate;
+    } else {
+        bits |= kStepUpdate;
+    }
+    if constexpr (requires { &T::late_update; }) {
+        if (!std::is_same_v<decltype(&T::late_update), Step>) bits |= kStepLateUpdate;
+    } else {
+        bits |= kStepLateUpdate;
+    }
+    return bits;
+}
+
 template <class T>
 bool register_component(const char* name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->steps = step_bits<T>();
     if constexpr (requires(Reflect<T>& r) { T::reflect(r); }) {
         Reflect<T> r(*info);
         T::reflect(r);

@@ -110,12 +110,33 @@ void BotAgentBase::jump_effects() {
     engine::Vec3 feet = dusttransform ? dusttransform->transform().position() : transform().position();
     engine::pool::spawn(world(), "jumppart", feet);
     set_run(true);
-    if (nearplayer && soundmanager) soundmanager->jumpsoundplay();
+    request_sound(&botsoundmanager::jumpsoundplay, "jump");
 }
 
 void BotAgentBase::steer_to_last_point() {
     if (points.empty() || !points.back() || !agent || !agent->enabled() || !agent->is_on_navmesh()) return;
     agent->set_destination(points.back()->transform().position());
+}
+
+void BotAgentBase::request_sound(void (botsoundmanager::*play)(), const char* sound) {
+    if (!nearplayer || !soundmanager) return;
+    (soundmanager.get()->*play)();
+    if (world().trace().enabled())
+        world().trace().emit("bot_sound", {{"object", game_object().name()}, {"sound", sound}});
+}
+
+bool BotAgentBase::stand_on_mesh() {
+    // Measured from the body's centre: a bot lying on its back has its pivot high above the floor.
+    const engine::Vec3 centre = rb ? rb->world_center_of_mass() : transform().position();
+    engine::Vec3 on_mesh;
+    if (!engine::navigation::sample_position(world(), centre, 3.0f, &on_mesh)) return false;
+    if (std::hypot(on_mesh.x - centre.x, on_mesh.z - centre.z) > 1.0f) return false;
+    // Upright on that point, still facing its way, so the agent takes hold as it is enabled.
+    engine::Vec3 f = transform().forward();
+    if (std::hypot(f.x, f.z) < 1e-3f) f = transform().up() * -std::copysign(1.0f, f.y);
+    transform().set_rotation(engine::Quat::look_rotation({f.x, 0, f.z}));
+    transform().set_position(on_mesh);
+    return true;
 }
 
 void BotAgentBase::ground_contact_begins() {
@@ -168,21 +189,24 @@ void BotAgentBase::kick() {
         rb->set_constraints(engine::ConstraintsNone);
         rb->set_use_gravity(true);
     }
-    if (inagent) agent_off();
+    if (inagent) {
+        if (knock_rules().kick_stops_agent && agent && agent->enabled()) agent->set_stopped(true);
+        agent_off();
+    }
     invoke("beklekalk", knock_rules().kick_getup);
-    if (nearplayer && soundmanager) soundmanager->kicksoundplay();
+    request_sound(&botsoundmanager::kicksoundplay, "kick");
 }
 
 void BotAgentBase::botkick() {
     jumpkilit = true;
     cancel_invoke("beklekalk");
     inbounce = true;
-    if (nearplayer && soundmanager) soundmanager->botkicksound();
+    request_sound(&botsoundmanager::botkicksound, "botkick");
     kick();
 }
 
 void BotAgentBase::rotkick(engine::Vec3 direction, float forcebounce) {
-    newkickpos = transform().position() - engine::Vec3(0, 100, 0);
+    newkickpos = transform().position() - engine::Vec3(0, knock_rules().rotkick_depth, 0);
     botkick();
     if (!rb) return;
     // Pushed far below the centre: the bot tumbles as it flies.
@@ -199,7 +223,7 @@ void BotAgentBase::cheesekick(engine::Vec3 direction) {
     inbounce = true;
     if (rb) rb->set_constraints(engine::FreezeRotationX);
     invoke("beklekalk", 1.5f);
-    if (rb) rb->add_force(direction * rotkickforce);
+    if (rb) rb->add_force(direction * (knock_rules().cheese_factor * rotkickforce));
 }
 
 void BotAgentBase::HitBotforjump(engine::Vec3 velocity, float time) {
@@ -223,7 +247,7 @@ engine::Routine BotAgentBase::Decrease(float value, float duration) {
 void BotAgentBase::botballkick() {
     cancel_invoke("beklekalk");
     inbounce = true;
-    if (nearplayer && soundmanager) soundmanager->botkicksound();
+    request_sound(&botsoundmanager::botkicksound, "botkick");
     jumpkilit = false;
     ballkick();
 }
@@ -243,8 +267,13 @@ void BotAgentBase::ballkick() {
 }
 
 void BotAgentBase::beklekick_kalk() {
+    if (agent && !agent->enabled()) stand_on_mesh();
     if (agent) agent->set_enabled(true);
-    if (!agent || !agent->is_on_navmesh()) return;
+    if (!agent || !agent->is_on_navmesh()) {
+        // Still tumbling, or off the mesh: where landings ignore a ball-hit bot, only a later try gets it up.
+        if (agent && knock_rules().ball_getup_retry > 0) invoke("beklekick_kalk", knock_rules().ball_getup_retry);
+        return;
+    }
     agent->set_stopped(false);
     inagent = true;
     freeze_rotation();
@@ -259,8 +288,8 @@ void BotAgentBase::beklekalk() {
     if (rules.getup_checks_mesh) {
         jumpkilit = false;
         if (!inagent) {
-            // The mesh test comes before the agent is enabled: an agent that is off reports off-mesh.
-            if (!agent || !agent->is_on_navmesh()) return;
+            // Tested before the agent is enabled: the bot gets up only where its agent can take hold.
+            if (!agent || !stand_on_mesh()) return;
             agent->set_enabled(true);
             steer_to_last_point();
             start_routine("beklekalkkontrol", beklekalkkontrol());
@@ -303,7 +332,8 @@ void BotAgentBase::LoadCheckPoint() {
         rb->set_use_gravity(true);
     }
     transform().set_position(checkPoint);
-    if (agent && agent->enabled() && agent->is_on_navmesh()) agent->set_velocity(engine::Vec3::zero());
+    if (knock_rules().respawn_zeroes_agent && agent && agent->enabled() && agent->is_on_navmesh())
+        agent->set_velocity(engine::Vec3::zero());
     if (knock_rules().respawn_clears_points) points.clear();
     if (world().trace().enabled()) world().trace().emit("bot_respawn", {{"object", game_object().name()}});
 }
@@ -321,9 +351,8 @@ void BotAgentBase::on_trigger_exit(engine::Collider& other) {
 
 void BotAgentBase::on_collision_enter(const engine::Collision& c) {
     if (!c.game_object) return;
-    if ((c.game_object->compare_tag(tags::Bot) || c.game_object->compare_tag(tags::Player)) && nearplayer &&
-        soundmanager)
-        soundmanager->collisionsoundplay();
+    if (c.game_object->compare_tag(tags::Bot) || c.game_object->compare_tag(tags::Player))
+        request_sound(&botsoundmanager::collisionsoundplay, "collision");
 }
 
 void BotAgentBase::on_collision_exit(const engine::Collision&) {}

@@ -13,10 +13,10 @@
 #include "engine/nav/components.hpp"
 #include "engine/physics/components.hpp"
 #include "engine/render/components.hpp"
+#include "game/bots/botsoundmanager.hpp"  // reflect() below needs the whole type in every copy
 
 namespace game {
 
-class botsoundmanager;
 class targets;
 
 class BotAgentBase : public engine::Component {
@@ -86,7 +86,7 @@ public:
     virtual void setposes() {}
 
     // --- knock-down family ---
-    void kick();
+    virtual void kick();
     void botkick();
     void rotkick(engine::Vec3 direction, float forcebounce);
     void pervanekick(engine::Vec3 direction, float forcebounce);
@@ -97,12 +97,12 @@ public:
     // Ball hit and its own get-up.
     void botballkick();
     void ballkick();
-    void beklekick_kalk();
+    virtual void beklekick_kalk();
     // Get-ups.
-    void beklekalk();
+    virtual void beklekalk();
     void beklekalk2();
     // Back to the last checkpoint with zero velocity.
-    void LoadCheckPoint();
+    virtual void LoadCheckPoint();
 
     void on_enable() override;
     void update() override;
@@ -148,6 +148,11 @@ protected:
         bool getup_checks_mesh = false;  // beklekalk: mesh test first, then watch the restart (beklekalkkontrol)
         bool getup_needs_ground = true;  // beklekalk does nothing while airborne
         bool respawn_clears_points = false;
+        bool respawn_zeroes_agent = true;  // LoadCheckPoint also zeroes the agent's velocity
+        bool kick_stops_agent = false;     // kick() halts the agent before switching it off
+        float rotkick_depth = 100;         // how far below the bot the rotator knock-up pushes
+        float cheese_factor = 1;           // cheesekick pushes with direction x factor x rotkickforce
+        float ball_getup_retry = 0;        // beklekick_kalk off the mesh tries again after this (0: never)
     };
     virtual KnockRules knock_rules() const { return {}; }
 
@@ -161,8 +166,13 @@ protected:
     void agent_off();
     // The body settings every jump starts from: gravity on, dynamic, only rotation frozen.
     void free_body_for_jump();
+    // A sound for the bot's sound player, asked for only while the player is close (traced as "bot_sound").
+    void request_sound(void (botsoundmanager::*play)(), const char* sound);
     // Dust at the feet, the run clip and the jump sound.
     void jump_effects();
+    // A switched-off agent reports itself off the mesh. This looks for the mesh under the bot's body
+    // (lying or on its back included) and, when there is some, stands the bot upright on it.
+    bool stand_on_mesh();
     // Destination := last element of `points` (left unchanged when empty).
     void steer_to_last_point();
     void set_run(bool on);

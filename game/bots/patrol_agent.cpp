@@ -58,17 +58,23 @@ void PatrolAgent::setup() {
     if (s.silindir_off && silindirkontrol) silindirkontrol->set_active(false);
     BotAgentBase::setup();
     if (agent) {
+        // The navmesh lies up to a voxel above the floor. Carried with no offset the feet stay on
+        // the floor, so the floor contact, and with it `isgrounded`, lasts while the agent runs.
+        agent->set_base_offset(0);
         if (s.speed > 0) agent->set_speed(s.speed);
         if (s.agent_now) agent->set_enabled(true);
     }
     if (s.down > 0) agentspeeddown = s.down;
     if (s.reset > 0) agentspeedreset = s.reset;
     world().log("kapalı");
+    if (levelint == 2) lucky_setup();
     if (s.setposes_now) setposes();
 }
 
 BotAgentBase::KnockRules PatrolAgent::knock_rules() const {
     KnockRules k;
+    // Level 3's landings ignore a ball-hit bot: a get-up that comes too early must come again.
+    k.ball_getup_retry = 0.5f;
     if (levelint == 1) {
         k.getup_checks_mesh = true;
         k.getup_needs_ground = false;
@@ -185,7 +191,7 @@ void PatrolAgent::update() {
     BotAgentBase::update();
     if (agent && agent->enabled() && inagent && agent->is_on_navmesh() && !agent->path_pending() &&
         agent->remaining_distance() < minRemainingDistance)
-        GoToNextPoint();  // the lucky-door level hands over to its door logic here once it has one
+        levelint == 2 ? arrive_at_door() : GoToNextPoint();
 }
 
 engine::Routine PatrolAgent::beklecheckground() {
@@ -287,6 +293,7 @@ void PatrolAgent::on_trigger_enter(engine::Collider& other) {
     if (tag == tags::iskinclose && rb) rb->set_kinematic(false);
     if (tag == tags::luckylock && levelint == 1) beklezip = true;
     if (tag == tags::resetlucky) lastjump = false;
+    pass_door_trigger(tag);
     if (tag == tags::finishground) {
         // The bot stops steering for good; its body keeps its physics.
         agent_off();
@@ -418,6 +425,7 @@ void PatrolAgent::on_collision_enter(const engine::Collision& c) {
         inbounce = true;
     }
     if (tag == tags::ziprandom) botjump();
+    if (tag == tags::luckylock && levelint != 1) hit_locked_door();
 }
 
 void PatrolAgent::land_on_ground_body() {

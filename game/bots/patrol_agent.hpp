@@ -5,9 +5,13 @@
 // the course asks it to, and takes the shared knock-down protocol of
 // BotAgentBase. What differs between its levels is in the tables of
 // patrol_agent.cpp (set-up, zone rules) and in a few level checks below.
+#include <string>
+
 #include "game/bots/bot_agent_base.hpp"
 
 namespace game {
+
+class backscript;
 
 // How a checkpoint zone picks its target.
 enum class ZoneRule { None, Random, DirectRandom, Nearest };
@@ -49,6 +53,26 @@ public:
     void waitforjump();
     void beklejump();
 
+    // --- lucky doors, level 2 (patrol_agent_lucky.cpp) ---
+    engine::Ref<engine::CapsuleCollider> capscollider;  // the bot's own capsule when unset
+    std::string rubberplayer = "rubberplayer";          // its physics material on this level
+    engine::Ref<backscript> backgroupscript;             // fall-back points in front of the walls
+    int luckypass = 0;                                   // walls passed (0..7)
+    int israndom = 0;                                    // 0: the open door of the next wall; 1: any door
+    engine::Ref<engine::GameObject> targettrans;         // the chosen door point
+    void checkluckypos();
+    void GoLuckyPoint(const Group& group);
+    void bekleground();
+    void checkopendoor();
+    void checksurprisedoor();
+    void check_randomdoor();
+    void knock_controller();
+    void botluckywallkick();
+    void wallluckykick();
+    void bekleluckykick_kalk();
+    void enyakinbul();
+    void GetClosestbackTarget(const Group& group);
+
     void update() override;
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
@@ -60,7 +84,10 @@ public:
         BotAgentBase::reflect(r);
         r.method("waitforjump", &PatrolAgent::waitforjump)
             .method("beklejump", &PatrolAgent::beklejump)
-            .method("beklezipzip", &PatrolAgent::beklezipzip);
+            .method("beklezipzip", &PatrolAgent::beklezipzip)
+            .method("bekleground", &PatrolAgent::bekleground)
+            .method("bekleluckykick_kalk", &PatrolAgent::bekleluckykick_kalk);
+        r.field("capscollider", &PatrolAgent::capscollider).field("rubberplayer", &PatrolAgent::rubberplayer);
     }
 
 protected:
@@ -74,6 +101,13 @@ private:
     void land_on_ground_trigger();
     void land_on_ground_body();
     engine::Routine beklecheckground();
+    // Lucky doors: set-up, the pass triggers, arrival and the locked-door hit.
+    void lucky_setup();
+    void steer_to_door();
+    void pass_door_trigger(engine::Name tag);
+    void arrive_at_door();
+    void hit_locked_door();
+    uint32_t runner_id() const;
 };
 
 }  // namespace game
