@@ -263,14 +263,35 @@ struct PhysicsService::Impl {
     }
 
     // --- the step ---
+    // Scratch of sync_in: the colliders on each body's own object in slot order, grouped by
+    // body slot (own_items[own_first[b] .. own_first[b + 1]]), so a moved body finds its own
+    // without a walk over every collider of the scene.
+    std::vector<int> own_first, own_fill, own_items;
+
+    void index_own_colliders() {
+        own_first.assign(bodies.size() + 1, 0);
+        auto own = [this](const ColliderRecord& cr) {
+            return cr.c && cr.body_slot >= 0 && size_t(cr.body_slot) < bodies.size() && !cr.child_of_body;
+        };
+        for (const ColliderRecord& cr : colliders)
+            if (own(cr)) ++own_first[size_t(cr.body_slot) + 1];
+        for (size_t i = 1; i < own_first.size(); ++i) own_first[i] += own_first[i - 1];
+        own_fill.assign(own_first.begin(), own_first.end() - 1);
+        own_items.resize(size_t(own_first.back()));
+        for (size_t k = 0; k < colliders.size(); ++k)
+            if (own(colliders[k])) own_items[size_t(own_fill[size_t(colliders[k].body_slot)]++)] = int(k);
+    }
+
     void sync_in() {
         // Bodies: components destroyed since the last step leave now; script writes teleport.
+        bool indexed = false;
         for (size_t i = 0; i < bodies.size(); ++i) {
             BodyRecord& b = bodies[i];
             if (!b.rb) continue;
             Rigidbody& rb = *b.rb;
             if (!rb.alive()) {
                 remove_body(rb);
+                indexed = false;  // its colliders left or moved to another body
                 continue;
             }
             uint64_t v = rb.transform().version();
@@ -278,11 +299,18 @@ struct PhysicsService::Impl {
             b.version = v;
             pw.set_position(rb.body_, rb.transform().position());
             pw.set_rotation(rb.body_, rb.transform().rotation());
-            for (auto& cr : colliders)  // a scale change of the body's object reaches its colliders
+            if (!indexed || own_first.size() != bodies.size() + 1) {
+                index_own_colliders();
+                indexed = true;
+            }
+            // A scale change of the body's object reaches its colliders.
+            for (int k = own_first[i]; k < own_first[i + 1]; ++k) {
+                ColliderRecord& cr = colliders[size_t(own_items[size_t(k)])];
                 if (cr.c && cr.body_slot == int(i) && !cr.child_of_body) {
                     Vec3 lossy = cr.c->transform().lossy_scale();
                     if (!(lossy == cr.scale)) refresh_collider(cr);
                 }
+            }
         }
         for (auto& cr : colliders) {
             if (!cr.c) continue;

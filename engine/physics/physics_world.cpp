@@ -111,7 +111,11 @@ void PhysicsWorld::Impl::apply_pending_changes() {
         b.pending = false;
         if (b.kinematic) continue;
         b.rb->setLinearVelocity(b.rb->getLinearVelocity() + b.pending_linear);
-        b.rb->setAngularVelocity(b.rb->getAngularVelocity() + b.pending_angular);
+        // Saturate before the solver runs: a knock-down torque would otherwise spin the body
+        // thousands of turns a second for one step and its contacts would fling it away.
+        btVector3 spin = b.rb->getAngularVelocity() + b.pending_angular;
+        if (spin.length2() > b.max_angular_speed * b.max_angular_speed) spin *= b.max_angular_speed / spin.length();
+        b.rb->setAngularVelocity(spin);
         b.rb->activate(true);
         b.pending_linear.setZero();
         b.pending_angular.setZero();
