@@ -9,6 +9,10 @@
 #include "game/core/prefs_keys.hpp"
 #include "game/core/tags.hpp"
 #include "game/flow/finishcontrol.hpp"
+#include "game/levels/luckylevel_manager.hpp"
+#include "game/levels/hexcontroller.hpp"
+#include "game/levels/sweepers.hpp"
+#include "game/levels/topmanager.hpp"
 #include "game/player/CharacterControls.hpp"
 
 namespace game {
@@ -19,6 +23,8 @@ constexpr const char* body_path = "mellomain/MELLOKINS/BodyStroke.001";
 constexpr const char* glasses_path = "mellomain/MELLOKINS/GlassesStroke.002";
 constexpr const char* arms_path = "mellomain/MELLOKINS/Arms.001";
 constexpr const char* finish_read_path = "Running/Plod_Kin";
+constexpr int sweeper_level = 1;  // the level whose sweepers the round control starts
+constexpr int lucky_door_level = 2;  // the level whose door draw the round control looks up
 
 engine::MeshRenderer* renderer_at(engine::GameObject& root, const char* path) {
     engine::GameObject* o = root.find_child(path);
@@ -61,8 +67,8 @@ void mainmanager::set_up_round() {
     w.prefs().set_int(keys::lastint, round.quota);
     if (levelint == scenes::survival_level) show_count(topplayer, topqualified_int);
     else show_count(0, topqualified_int);
-    // Level 1 starts its rotators one by one from here (beklerotator), and level 2 finds its
-    // lucky-door manager, once those obstacles are on the courses.
+    if (levelint == sweeper_level) start_routine("beklerotator", beklerotator());
+    if (levelint == lucky_door_level) luckymanagerscript = w.find_object_of_type<luckylevel_manager>();
 
     playermatint = w.prefs().get_int(keys::currentint, 0);
     const size_t needed = size_t(topplayer) + 1;
@@ -78,6 +84,15 @@ void mainmanager::set_up_round() {
 
 void mainmanager::show_count(int left, int right) {
     if (qualifiedcount_text) qualifiedcount_text->set_text(std::to_string(left) + "/" + std::to_string(right));
+}
+
+// Level 1: the sweepers start 2 s into the round, one after another.
+engine::Routine mainmanager::beklerotator() {
+    co_await engine::wait(2.0f);
+    for (size_t i = 0; i < rotatorscript.size(); ++i) {
+        co_await engine::wait(0.05f);
+        if (Rotator* r = rotatorscript[i].get()) r->isrotate = true;
+    }
 }
 
 // --- spawning ---
@@ -171,7 +186,12 @@ engine::Routine mainmanager::startanim() {
     }
     if (gamemusic_animator) gamemusic_animator->set_bool(gamemusic_param, true);
     start_routine("startmove", startmove());
-    // The survival level opens its tiles here, one per frame, when the hex floor arrives.
+    // The survival level opens its tiles, one per frame.
+    if (levelint == scenes::survival_level)
+        for (auto& tile : hexscripts) {
+            if (hexcontroller* t = tile.get()) t->hexopen();
+            co_await engine::next_frame();
+        }
 }
 
 engine::Routine mainmanager::startmove() {
@@ -229,6 +249,7 @@ void mainmanager::level8kapat() {
     if (sonpanel) sonpanel->set_active(true);
     if (particle1) particle1->play();
     if (particle2) particle2->play();
+    if (topmanager* launcher = top8script.get()) launcher->stop_launching();
     world().log("level8kapatt");
 }
 

@@ -18,8 +18,12 @@ namespace game {
 
 class CameraManager;
 class CharacterControls;
+class Rotator;
 class finishcontrol;
+class hexcontroller;
+class luckylevel_manager;
 class script_controller;
+class topmanager;
 
 // The quota and the counted total of a round.
 struct RoundQuota {
@@ -36,10 +40,14 @@ class mainmanager : public engine::Component {
 public:
     engine::Ref<engine::MeshRenderer> botbodyrenderer, botbagrenderer, botglassrenderer;  // last bot coloured
     std::vector<engine::MaterialRef> bagmaterials, bodymaterials, glassmaterials;  // index = skin number
+    std::vector<engine::Ref<hexcontroller>> hexscripts;  // floor tiles of the survival level, opened after the countdown
     engine::Ref<engine::GameObject> sonpanel;  // end panel of the ball level
+    engine::Ref<topmanager> top8script;        // the ball level's launcher, stopped by level8kapat
     engine::Ref<engine::ParticleSystem> particle1, particle2;
     int howmany_winner = 0;  // round counter read at start
+    engine::Ref<luckylevel_manager> luckymanagerscript;  // level 2: the door draw, found at start
     int levelint = 0;        // build index of the active scene
+    std::vector<engine::Ref<Rotator>> rotatorscript;  // level 1: sweepers started one by one
     engine::Ref<CharacterControls> playerscript;
     engine::Ref<finishcontrol> finishscript;
     engine::Ref<engine::GameObject> toppanel;  // countdown panel
@@ -82,7 +90,10 @@ public:
     static void reflect(R& r) {
         r.field("bagmaterials", &mainmanager::bagmaterials).field("bodymaterials", &mainmanager::bodymaterials)
             .field("glassmaterials", &mainmanager::glassmaterials).field("sonpanel", &mainmanager::sonpanel)
+            .field("top8script", &mainmanager::top8script)
+            .field("hexscripts", &mainmanager::hexscripts)
             .field("particle1", &mainmanager::particle1).field("particle2", &mainmanager::particle2)
+            .field("rotatorscript", &mainmanager::rotatorscript)
             .field("finishscript", &mainmanager::finishscript).field("toppanel", &mainmanager::toppanel)
             .field("finishpanel_animator", &mainmanager::finishpanel_animator)
             .field("qualifiedcount_text", &mainmanager::qualifiedcount_text)
@@ -103,6 +114,7 @@ public:
 private:
     void set_up_round();
     void show_count(int left, int right);
+    engine::Routine beklerotator();
     engine::Routine beklematerial();
     engine::Routine startanim();
     engine::Routine randomanimation();

@@ -15,9 +15,11 @@ units, 24 wide. Sections, each with its own colour:
   finish           z 326 .. 360   arch and finish line at z 336, "finishground" past it
 
 Checkpoint zones 1 to 22 are spread over the course (ZONES); the bots' point
-groups gr1..gr22 of `targets` sit a little beyond each zone. The zone
-triggers, kill zones under the deck edges and the obstacles are added by the
-obstacle work into the room left for them here.
+groups gr1..gr22 of `targets` sit a little beyond each zone. The obstacles
+(obstacles()) stand at the places kept for them: two sweepers that the round
+control starts one by one, rows of bouncer posts and side bumpers on the
+plaza, shuttling cylinders in the cylinder run just past the bots' dodge
+triggers; the camera rig carries the volumes that stop sweepers behind it.
 
 Run: python3 scripts/levels/level1.py
 """
@@ -26,10 +28,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import common as c  # noqa: E402
+import obstacles as ob  # noqa: E402
 import skins  # noqa: E402
 
 WIDTH = 24.0
 RAIL_H = 1.6
+# Sections whose side walls stand higher than the rails: the sweepers throw runners sideways.
+WALL_H = {"SweeperField": 5.0}
 DECK_Y = 4.0
 
 # (name, z0, z1, y0, y1, floor material, rail material); y0 != y1 makes a slope.
@@ -48,13 +53,30 @@ SECTIONS = [
 # Gaps of the jump section: (z0, z1, how the bots cross it). The first is
 # crossed with the forced jump, the second with the two-stage gap jump (a
 # "luckylock" trigger at its edge), the third with the last, long jump; a kill
-# zone under the course sends whoever falls back to the last checkpoint.
-GAPS = [(248, 250.5, "jump"), (262, 264, "gap"), (276, 278.5, "last")]
+# zone under the course sends whoever falls back to the last checkpoint. Every
+# gap is wider than a runner (2.5 across at scale 1.9), so a short jump falls
+# through instead of wedging the runner across it.
+GAPS = [(248, 250.5, "jump"), (262, 264.6, "gap"), (276, 278.5, "last")]
+# The bots' jump cue at each gap: a slice from a little before the edge to over
+# the gap. A bot touches it as it reaches the edge (its navmesh stops it 0.9
+# short, its body reaches 1.24 ahead), so it jumps from close to the edge; a forced
+# jump made while running at an angle carries only about 5 forward. A deeper
+# cue let bots take off early, land short inside it and then wait at the edge
+# for a cue that never came again.
+JUMP_CUE = (-0.2, 0.8)  # from / to, relative to the gap's near edge
 
-# Room kept free for the obstacles (z centre of each), for whoever places them.
+# Where the obstacles stand (z centre of each).
 SWEEPER_Z = [42, 68]
+# Degrees per second: the two turn opposite ways at different speeds. The arm's tip moves at
+# 11 x the turn in radians per second and hurls whoever it catches about that fast.
+SWEEPER_TURN = [-70, 60]
 BOUNCER_Z = [115, 135, 150]
+# Posts of each bouncer row (x); rows alternate so no straight lane runs through the plaza.
+BOUNCER_X = [(-6, 0, 6), (-9, -3, 3, 9), (-6, 0, 6)]
+SIDE_BUMPER_Z = [125, 143]
 CYLINDER_Z = [172, 190, 208]
+# Shuttles of each cylinder row: (start x, travel along x, seconds each way).
+SHUTTLES = [[(-9, 18, 2.5)], [(-10, 8, 1.6), (10, -8, 1.6)], [(9, -18, 2.0)]]
 SPEED_STRIP = (290, 304)
 LAUNCH_PAD_Z = 314
 
@@ -107,7 +129,7 @@ def course():
         top = max(y0, y1)
         for side, x in (("L", -WIDTH / 2 - 0.4), ("R", WIDTH / 2 + 0.4)):
             base = min(y0, y1)
-            height = top - base + RAIL_H + 0.5
+            height = top - base + WALL_H.get(name, RAIL_H) + 0.5
             pieces.append(c.solid_box("%sRail%s" % (name, side), [x, base - 0.5 + height / 2, (z0 + z1) / 2],
                                       [0.8, height, z1 - z0], rail_mat))
         if y0 == y1 and y0 > 0:
@@ -160,6 +182,16 @@ def point_groups():
 
 
 SAVE_Z = [24, 100, 160, 238, 253, 266, 286, 326]  # checkpoint triggers at the start of each section
+RESPAWN_AHEAD = 2.0  # the respawn spots stand this far past their checkpoint trigger (common.save_pos)
+
+
+def respawn_zone(z):
+    """A copy of the zone a respawn spot lies in, around the spot. A bot put back there has
+    lost its target (the respawn empties its list) and may land without a new floor contact
+    (its agent holds it on the floor); entering this zone gives it a target again. Bots
+    running past only pick again in the zone they are already in."""
+    number = sum(1 for zone_z in ZONES if zone_z <= z) or 1
+    return c.zone_trigger(number, z, WIDTH, y=floor_height(z), depth=3.0)
 
 
 def course_logic():
@@ -171,16 +203,18 @@ def course_logic():
         out.append(c.zone_trigger(k, z, WIDTH, y=floor_height(z)))
     for i, z in enumerate(SAVE_Z):
         out.append(c.save_pos("Checkpoint%d" % (i + 1), z, WIDTH, 1, y=floor_height(z), parent="Course Logic"))
-    # One kill zone under the whole course catches every drop.
-    out.append(c.kill_zone("KillZone", [0, -9, 170], [120, 4, 480], 1))
+        out.append(respawn_zone(z + RESPAWN_AHEAD))
+    # One kill zone far wider than the course catches every drop, also runners a sweeper throws far.
+    out.append(c.kill_zone("KillZone", [0, -9, 170], [1200, 4, 1400], 1))
     for i, (g0, g1, kind) in enumerate(GAPS):
-        edge = [0, 1.5, g0 - 1.25]
+        a, b = g0 + JUMP_CUE[0], g0 + JUMP_CUE[1]
+        cue, size = [0, 1.5, (a + b) / 2], [WIDTH, 3, b - a]
         if kind == "jump":
-            out.append(c.jump_marker("JumpMarker%d" % (i + 1), edge, [WIDTH, 3, 2.5]))
+            out.append(c.jump_marker("JumpMarker%d" % (i + 1), cue, size))
         elif kind == "gap":
-            out.append(c.trigger_box("GapLock%d" % (i + 1), edge, [WIDTH, 3, 2.5], tag="luckylock"))
+            out.append(c.trigger_box("GapLock%d" % (i + 1), cue, size, tag="luckylock"))
         else:
-            out.append(c.jump_marker("LastJump", edge, [WIDTH, 3, 2.5], lastjump=True))
+            out.append(c.jump_marker("LastJump", cue, size, lastjump=True))
     # Random jump spots on flat floor: 2 bots in 5 hop there and lose a little time.
     for i, z in enumerate((60, 130, 296)):
         out.append(c.jump_marker("RandomJump%d" % (i + 1), [0, floor_height(z) + 1.5, z], [WIDTH, 3, 1.5],
@@ -198,6 +232,24 @@ def course_logic():
                      components=[c.renderer("box", "l1_launch_pad", castShadow=False),
                                  c.comp("BoxCollider", isTrigger=True)]))
     return c.obj("Course Logic", children=out)
+
+
+def obstacles():
+    """The sweepers (listed in the round control's rotatorscript), the bouncer posts, the side
+    bumpers and the shuttles; they stand directly under "Obstacles", which sits at the origin."""
+    out = [ob.sweeper("Sweeper%d" % (i + 1), [0, 0, z], rotfloat=turn)
+           for i, (z, turn) in enumerate(zip(SWEEPER_Z, SWEEPER_TURN))]
+    for r, (z, xs) in enumerate(zip(BOUNCER_Z, BOUNCER_X)):
+        out += [ob.bouncer("Bouncer%d_%d" % (r + 1, i + 1), [x, DECK_Y, z]) for i, x in enumerate(xs)]
+    out += [ob.side_bumpers("SideBumpers%d" % (i + 1), z, DECK_Y) for i, z in enumerate(SIDE_BUMPER_Z)]
+    for r, (z, row) in enumerate(zip(CYLINDER_Z, SHUTTLES)):
+        out += [ob.shuttle("Cylinder%d_%d" % (r + 1, i + 1), [x, DECK_Y, z], [dx, 0, 0], seconds=t)
+                for i, (x, dx, t) in enumerate(row)]
+    return c.obj("Obstacles", children=out)
+
+
+def sweeper_paths():
+    return ["Obstacles/Sweeper%d" % (i + 1) for i in range(len(SWEEPER_Z))]
 
 
 def finish():
@@ -221,7 +273,8 @@ def camera_rig():
                  children=[c.obj("pivot"),
                            # The lens looks a little above the rig's aim (the runner's feet) to show the course ahead.
                            c.obj("Main Camera", tag="MainCamera", rotation=[-15, 0, 0],
-                                 components=[c.comp("Camera", fieldOfView=60, farClip=600)])])
+                                 components=[c.comp("Camera", fieldOfView=60, farClip=600)])]
+                 + ob.camera_volumes())
 
 
 def camera_views():
@@ -252,10 +305,11 @@ def canvas():
     return c.obj("Canvas", children=[count, countdown, banner])
 
 
-def main_manager():
+def main_manager(rotators=()):
     body, glass, bag = skins.lists()
+    started = {"rotatorscript": list(rotators)} if rotators else {}
     return c.obj("Main Manager", components=[c.comp(
-        "mainmanager",
+        "mainmanager", **started,
         bodymaterials=body, glassmaterials=glass, bagmaterials=bag,
         finishscript="Finish Line", toppanel="Canvas/Countdown",
         startcount_anim="Canvas/Countdown", finishpanel_animator="Canvas/ResultBanner",
@@ -308,8 +362,8 @@ def scene():
     pointer = c.obj("Pointer", components=[c.comp("pointerfollow", levelint=1)],
                     children=[c.obj("Marker", position=[0, 4.9, 0], rotation=[0, 0, 45], scale=[0.5, 0.5, 0.12],
                                     components=[c.renderer("box", "l1_pointer", castShadow=False)])])
-    objects = [sun, main_manager(), course(), course_logic(), spawn_points(), point_groups()] + finish() + \
-              [camera_views(), camera_rig(), pointer, canvas(), music]
+    objects = [sun, main_manager(sweeper_paths()), course(), course_logic(), obstacles(), spawn_points(),
+               point_groups()] + finish() + [camera_views(), camera_rig(), pointer, canvas(), music]
     return {
         "name": "1_sweepers",
         "_comment": "Generated by scripts/levels/level1.py; edit the script, not this file.",
@@ -335,6 +389,7 @@ def materials():
 
 def main():
     c.merge_materials(materials())
+    c.merge_materials(ob.materials())
     ui_animations()
     print(c.write_scene("1_sweepers.json", scene()))
 

@@ -4,7 +4,8 @@
 The second ball level: the same pieces as level 3 (scripts/levels/level3.py)
 with a longer, twistier layout: two decks with open sides, two slow-down mud
 strips and a speed run before the finish. Its launcher (random orientations)
-arrives with the obstacle work; its room is kept above the decks.
+throws from the far end of each deck; two pendulums swing over the speed run's
+end, just before the finish.
 
 Run: python3 scripts/levels/level4.py
 """
@@ -22,7 +23,7 @@ LEVEL4 = Course(
               ("Finish", 290, 330, 0, 0, "finish")],
     finish_z=302, end_z=330, zones=[10, 60, 120, 180, 240, 280],
     slow=[(30, 40), (52, 62)], fast=[(246, 270)], jumps=[100, 170, 255], saves=[20, 86, 152, 234],
-    open_sides=("DeckA", "DeckB"), launch_room=[100, 120, 170, 190],
+    open_sides=("DeckA", "DeckB"), launch_spans=[(86, 140, 3), (152, 210, 5)], pendulums=[278, 287],
     colors={"start": ("#ffe0cc", "#ffd0b3", 7), "mud_run": ("#f0d9b5", "#e6c999", 3), "ramp": ("#ffd166", "#ffc233", 2),
             "deck": ("#ffb3c6", "#ff99b3", 6), "deck2": ("#b3e5ff", "#99dbff", 6), "speedrun": ("#d4f5c9", "#bff0ae", 3),
             "finish": ("#e8d1ff", "#ffffff", 7), "rail": ("#d8473a", None, 0), "backdrop": ("#e0b88c", "#d2a87c", 7),

@@ -22,6 +22,7 @@ Tuning values (what the components read, and why these numbers):
 |---|---|---|
 | sweeper | arm 22 x 1.2 x 1.2 at 1.3 above the floor, `rotfloat` -100 | spans a 24-wide course; low enough that a jump clears it |
 | sweeper, bouncer | `Bounce.force` 5000 | with the lift of `playerkick` (8 x 5000) a 60 kg runner flies a few units |
+| bouncer | a static post | cut out of the navigation mesh: bots steer round it (a moving post would knock the same bot again and again on its straight line) |
 | propeller | `Bounce.force` 3000, turning 90 degrees per second | `pervaneplayerkick` pushes 7 x force |
 | side bumper | `jump_bounce.force` 1.2, `stunTime` 0.5 | placed 6 to 9 off the centre line: a push of 7 to 11 units per second |
 | pendulum ball | `limit` 60, ball radius 2.2 | swings across a 20-wide lane |
@@ -93,9 +94,11 @@ def sweeper_template():
 
 
 def bouncer_template():
-    return c.obj("Bouncer", components=[kinematic_body(), c.comp("Bounce", force=5000)], children=[
-        part("Post", "cylinder", "obst_bouncer", position=[0, 1.5, 0], scale=[2.4, 1.5, 2.4],
-             collider=c.comp("CylinderCollider"))])
+    # A static post (no body): the navigation mesh is cut around it, so bots steer past and
+    # only those pushed or thrown into it are kicked. The post itself hears the contact.
+    return c.obj("Bouncer", children=[
+        c.obj("Post", position=[0, 1.5, 0], scale=[2.4, 1.5, 2.4], components=[
+            c.renderer("cylinder", "obst_bouncer"), c.comp("CylinderCollider"), c.comp("Bounce", force=5000)])])
 
 
 def propeller_template():
@@ -224,7 +227,7 @@ def sweeper(name, pos, rotfloat=-100, force=5000, isrotate=False):
 def bouncer(name, pos, force=5000, level=1, heading=90):
     """A post that kicks along its right axis: heading 90 throws runners back down the course."""
     return instance("prefabs/obstacles/bouncer", name, pos, rotation=[0, heading, 0],
-                    set=sets((".", "Bounce", {"force": force, "levelint": level})))
+                    set=sets(("Post", "Bounce", {"force": force, "levelint": level})))
 
 
 def propeller(name, pos, counterclockwise=False, degrees_per_second=90, force=3000, level=1):
@@ -284,12 +287,14 @@ def shuttle(name, pos, travel, seconds=2.5, radius=1.6, force=5000, material="ob
         c.renderer("cylinder", material), c.comp("CylinderCollider")], scale=[radius * 2, radius, radius * 2])
 
 
-def camera_volumes(ahead=70.0, behind=12.0, width=60.0):
+def camera_volumes(ahead=70.0, behind=12.0, width=60.0, height=120.0):
     """The two volumes that start and stop sweepers, as children of the camera rig: a
     sweeper starts when "camfront" (ahead of the camera) reaches it and stops when
-    "camback" (behind the camera) does."""
-    return [c.trigger_box("CamFront", [0, 0, ahead], [width, 30, 4], tag="camfront"),
-            c.trigger_box("CamBack", [0, 0, -behind], [width, 30, 4], tag="camback")]
+    "camback" (behind the camera) does. The rig pitches down at the runner, so the
+    volumes are tall slabs that cross the course about `ahead` / `behind` away
+    whatever the pitch."""
+    return [c.trigger_box("CamFront", [0, 0, ahead], [width, height, 4], tag="camfront"),
+            c.trigger_box("CamBack", [0, 0, -behind], [width, height, 4], tag="camback")]
 
 
 def ball_launcher(level, spans, width, points_per_span=3, height=10.0, name="Ball Launcher", force=None):
