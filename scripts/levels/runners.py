@@ -116,12 +116,46 @@ COPIES = ["PatrolAgent", "PatrolAgent5", "PatrolAgent6", "PatrolAgent7", "Patrol
           "PatrolAgent10"]
 
 
+# The hex-floor bot (PatrolAgent9): its own values on top of the shared ones above.
+# jumpfloat 30: the dead jump (700 x 30 for one step) leaves at about 7 units per
+# second, about a second in the air and 7 units long at the run speed of 5. Turns
+# of 5 to 9 (about 40 to 75 degrees a second at 60 frames) keep the circles wide.
+COPY_FIELDS = {
+    "PatrolAgent9": dict(jumpfloat=30.0, normalvelocity=5.0, turnminfloat=5.0, turnmaxfloat=9.0, timerreset=0.8,
+                         hexdetector="hexdetector", deadhexadetector="deadhexa",
+                         sadetector="hexdetector/deadright", sodetector="hexdetector/deadleft"),
+    # Copy 5 shoves with forces (500 and 250 x jumpfloat on 60 kg: 12 up, then 6 forward),
+    # some 7 units over a gap. Its stall watch starts armed with room for the wait before the
+    # start (about 5 s standing), so a bot left standing later picks again once; after that a
+    # candy-bar hit re-arms it for 2 s of standing still.
+    "PatrolAgent5": dict(jumpfloat=72.0, stopdenetle=True, bekletime=12.0, bekletimereset=2.0),
+    # Copy 6 sets its velocity (0.85 up, 0.3 forward x jumpfloat): about 8 units over a gap.
+    "PatrolAgent6": dict(jumpfloat=16.0),
+    # Copy 8's pad launch (2.1 up, 0.8 then 0.6 forward x jumpfloat) flies about 11 units
+    # and 9 high; its zip hop (1.9 up for 0.1 s, then 0.8 along its heading) about 3.5 units.
+    "PatrolAgent8": dict(jumpfloat=8.0),
+}
+
+
+def hex_probes():
+    """The hex-floor bot's probes, switched on only by PatrolAgent9: three rays ahead and
+    two to the sides, all pointing down (Euler x 90) from 0.8 above the feet."""
+    down = [90, 0, 0]
+    probes = [c.obj(name, position=pos, rotation=down,
+                    components=[c.comp("hexdirector", whatdetect=side, patrolscript=".")])
+              for name, pos, side in (("hexleft", [-0.9, 0.8, 1.6], 0), ("hexfront", [0, 0.8, 1.9], 1),
+                                      ("hexright", [0.9, 0.8, 1.6], 2))]
+    probes += [c.obj(name, position=[x, 0.8, 0.2], rotation=down, components=[c.comp("deaddetector")])
+               for name, x in (("deadleft", -1.6), ("deadright", 1.6))]
+    return c.obj("hexdetector", active=False, children=probes)
+
+
 def bot():
     refs = dict(rb=".", agent=".", bodyrenderer="mellomain/MELLOKINS/BodyStroke.001",
                 glassrenderer="mellomain/MELLOKINS/GlassesStroke.002", bagrenderer="Running/Plod_Kin",
                 melloanimator=".", dusttransform="dust", soundmanager=".")
-    copies = [c.comp(name, enabled=False, jumpfloat=10.0, agentspeedup=10.0, agentspeeddown=5.0,
-                     agentspeedreset=8.0, **refs) for name in COPIES]
+    shared = dict(enabled=False, jumpfloat=10.0, agentspeedup=10.0, agentspeeddown=5.0, agentspeedreset=8.0, **refs)
+    copies = [c.comp(name, **dict(shared, **COPY_FIELDS.get(name, {}))) for name in COPIES]
     controller = c.comp("script_controller", agent=".", rb=".", patrolagentscript=".", patrol5=".", patrol6=".",
                         patrol7=".", patrol8=".", patrol9=".", patrol10=".")
     sounds = c.comp("botsoundmanager", jumpsound="Sounds/jump", kicksound="Sounds/kick",
@@ -135,7 +169,7 @@ def bot():
                  components=body_components() + [agent, controller] + copies + [sounds],
                  children=figure(skins.name("bag", 0), skins.name("glass", 0), skins.name("bag", 0),
                                  skins.name("bag", 0)) + [
-                     c.obj("dust"), near,
+                     c.obj("dust"), near, hex_probes(), c.obj("deadhexa"),
                      c.obj("Sounds", children=[sound("jump", "jump"), sound("kick", "hit"),
                                                sound("collision", "bounce"), sound("pain", "hit")]),
                  ])
