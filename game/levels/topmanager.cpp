@@ -51,6 +51,11 @@ void topmanager::starttop3() { begin(3); }
 void topmanager::starttop4() { begin(4); }
 void topmanager::starttop8() { begin(8); }
 
+void topmanager::stop_launching() {
+    stop_all_routines();
+    cancel_invoke();
+}
+
 engine::Routine topmanager::SpawnBalls(const LaunchRule& rule) {
     launch(rule);
     co_await engine::wait(world().random().range(rule.interval_min, rule.interval_max));

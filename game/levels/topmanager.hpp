@@ -32,6 +32,8 @@ public:
     void starttop3();
     void starttop4();
     void starttop8();
+    // Stops the launch chain for good (the level-8 end zone), also before its delayed start.
+    void stop_launching();
 
     template <class R>
     static void reflect(R& r) {
