@@ -1,11 +1,10 @@
 // The character's reactions to the course: what a contact or a zone does, the
 // jump pad, the return to the last checkpoint after a fall, and hiding the
 // character at the finish. The knock-downs themselves are in character_knockdowns.cpp.
-#include <array>
-
 #include "engine/anim/components.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/world.hpp"
+#include "game/bots/door_flags.hpp"
 #include "game/bots/targets.hpp"
 #include "game/cameras/CameraManager.hpp"
 #include "game/core/tags.hpp"
@@ -15,23 +14,6 @@
 namespace game {
 
 namespace {
-
-// The door walls' pass triggers "l1".."l7" and the flag each one raises; a wall's mark
-// is not lowered again once the next wall's flag is set.
-struct DoorPass {
-    engine::Name tag;
-    bool targets::*flag;
-    bool targets::*next;
-};
-const std::array<DoorPass, 7> door_passes{{
-    {engine::Name("l1"), &targets::door1, &targets::door2},
-    {engine::Name("l2"), &targets::door2, &targets::door3},
-    {engine::Name("l3"), &targets::door3, &targets::door4},
-    {engine::Name("l4"), &targets::door4, &targets::door5},
-    {engine::Name("l5"), &targets::door5, &targets::door6},
-    {engine::Name("l6"), &targets::door6, &targets::door7},
-    {engine::Name("l7"), &targets::door7, &targets::door8},
-}};
 
 const engine::Name hexanim_method("hexanim");
 
@@ -112,9 +94,9 @@ void CharacterControls::on_trigger_enter(engine::Collider& other) {
     if (t == tags::inlowmass && rb) rb->set_mass(1000);
     if (t == tags::inslope && cammanager) cammanager->setslopedVariables();
     if (t == tags::speedleft) inspeedleft = true;
-    if (targetscript)
-        for (const DoorPass& pass : door_passes)
-            if (t == pass.tag && !(targetscript.get()->*pass.next)) targetscript.get()->*pass.flag = true;
+    // A wall's mark is not lowered again once the next wall's flag is set.
+    if (int wall = door_pass_wall(t); wall && targetscript && !*targetscript->door(wall + 1))
+        mark_door_known(*targetscript, wall, game_object());
     if (t == tags::destroy) world().destroy(&game_object());
     if (t == tags::slowdown) {
         slowdown = true;

@@ -102,7 +102,10 @@ void CharacterControls::wallkick() {
     readywallkick();
     if (!rb) return;
     rb->add_force(Vec3::forward() * -rotkickforce);
-    rb->add_relative_torque(Vec3::forward() * (-10000 * kickforce));
+    // The torque (own forward x -10000 x kickforce) saturates the roll at the body's top angular
+    // speed at once; the roll is set to that directly, because the physics clamps a spin only
+    // after its contact solver and a torque this size against the door flings the runner away.
+    rb->set_angular_velocity(transform().forward() * -rb->max_angular_velocity());
 }
 
 void CharacterControls::candybarHitPlayer(Vec3 velocityF, float /*time*/) {

@@ -1,0 +1,79 @@
+// A whole round of the lucky-door level through the real loop with the player standing
+// still: the bots find their way through the seven walls, the first bot through each wall
+// makes its open door known, and the quota of bots ends the round.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/world.hpp"
+#include "game/flow/autopilot.hpp"
+#include "game/flow/material_keeper.hpp"
+#include "tests/game_start/race_fixture.hpp"
+
+namespace {
+
+class DoorRound : public game_start::RaceTest {
+protected:
+    // Runs until the results scene loads; true when it did within `seconds`.
+    bool until_results(float seconds) {
+        for (int i = 0; i < int(seconds * 50); ++i) {
+            if (!frames(1)) return false;
+            if (world().active_scene_index() == 10) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DoorRound, BotsFindTheDoorsAndFillTheQuota) {
+    boot(3, {{"howmanywin", 0}}, 50);
+    std::string error;
+    ASSERT_TRUE(rt->start_scene(2, error)) << error;
+    ASSERT_TRUE(until_results(200)) << "the round should end by itself";
+    auto* keeper = world().find_object_of_type<game::material_keeper>();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FALSE(keeper->isplayerpass);
+    EXPECT_EQ(int(keeper->winnermaterial.size()), keeper->qualifiedint);
+
+    // Per wall: marked once, by the first bot through, at the moment it passed.
+    std::map<int, double> first_pass;
+    for (auto& p : events("door_pass"))
+        if (!first_pass.count(p["wall"])) first_pass[p["wall"]] = p["t"];
+    auto known = events("door_known");
+    ASSERT_EQ(known.size(), 7u);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(known[size_t(k - 1)]["wall"], k) << "walls become known in order";
+        EXPECT_EQ(known[size_t(k - 1)]["tag"], "Bot");
+        ASSERT_TRUE(first_pass.count(k)) << "wall " << k;
+        EXPECT_DOUBLE_EQ(known[size_t(k - 1)]["t"].get<double>(), first_pass[k]) << "wall " << k;
+    }
+    EXPECT_GT(events("door_bounce").size(), 0u) << "bots try locked doors before the walls are known";
+}
+
+// The autopilot does not know the doors: it tries them, is thrown back by locked ones, takes
+// the one it sees bots come through, and so gets through every wall it reaches.
+TEST_F(DoorRound, TheAutopilotGetsThroughTheWallsByTrying) {
+    const float walls[] = {40, 75, 110, 145, 180, 215, 250};  // scripts/levels/level2.py
+    boot(5, {{"howmanywin", 0}}, 50);
+    std::string error;
+    ASSERT_TRUE(rt->start_scene(2, error)) << error;
+    ASSERT_TRUE(frames(1));
+    game::AutoPilot pilot(world());
+    int passed = 0;
+    double reached = -1;  // when the runner came up to the wall ahead
+    for (int i = 0; i < 150 * 50 && passed < 7 && world().active_scene_index() == 2; ++i) {
+        pilot.tick();
+        ASSERT_TRUE(frames(1));
+        engine::GameObject* player = world().find_with_tag(engine::Name("Player"));
+        if (!player) continue;
+        const float z = player->transform().position().z;
+        if (reached < 0 && z > walls[passed] - 8) reached = world().time().time;
+        if (z > walls[passed] + 2) {
+            ++passed;
+            reached = -1;
+        }
+        ASSERT_FALSE(reached >= 0 && world().time().time - reached > 40) << "held at wall " << passed + 1;
+    }
+    EXPECT_GE(passed, 4) << "walls passed before the round ended";
+}
+
+}  // namespace
