@@ -43,6 +43,7 @@ inline const engine::Name pistonground{"pistonground"};
 inline const engine::Name jumppad{"jumppad"};
 inline const engine::Name cheese{"cheese"};
 inline const engine::Name triggerhex{"triggerhex"};
+inline const engine::Name l1{"l1"};  // the results figures' launch trigger
 inline const engine::Name particleopen{"particleopen"};
 inline const engine::Name topdestroy{"topdestroy"};
 inline const engine::Name camfront{"camfront"};
