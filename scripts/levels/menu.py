@@ -215,7 +215,51 @@ def top_panel():
     privacy = button("Privacy", "top-left", [190, -48], [120, 62], "PRIVACY", "#748ffc", [on_click("privacy_button")],
                      font=18)
     reset = button("Reset", "top-left", [322, -48], [120, 62], "RESET", "#e8590c", [on_click("resetfunc")], font=18)
-    return c.obj("TopPanel", children=[gold, sound, privacy, reset])
+    settings = button("Settings", "top-left", [454, -48], [130, 62], "SETTINGS", "#15aabf",
+                      [settings_click("settingsfunc")], font=18)
+    return c.obj("TopPanel", children=[gold, sound, privacy, reset, settings])
+
+
+SETTINGS = "Canvas/SettingsPanel"
+# The comfort options: (row object, title, decrease, increase); a single method toggles.
+COMFORT_ROWS = [("StickSize", "STICK SIZE", "sticksizedown", "sticksizeup"),
+                ("DeadZone", "DEAD ZONE", "deadzonedown", "deadzoneup"),
+                ("Side", "STICK SIDE", "sideswap", None),
+                ("Smoothing", "CAMERA SMOOTHING", "smoothingdown", "smoothingup"),
+                ("Steady", "REDUCE CAMERA SHAKE", "steadyswap", None),
+                ("Volume", "VOLUME", "volumedown", "volumeup")]
+
+
+def settings_click(method):
+    return on_click(method, target=SETTINGS, component="comfortpanel")
+
+
+def settings_panel():
+    """Comfort options, one row each (value between its - and + buttons), and the keyboard bindings."""
+    rows = []
+    for i, (name, title, down, up) in enumerate(COMFORT_ROWS):
+        y = 150 - 62 * i
+        kids = [label("Title", "left", [170, 0], [320, 50], title, 26, alignment="left"),
+                label("Value", "center", [110, 0], [220, 50], "", 28, "#ffd23f")]
+        if up:
+            kids += [button("Down", "center", [-30, 0], [64, 50], "-", "#5c7cfa", [settings_click(down)], font=34),
+                     button("Up", "center", [250, 0], [64, 50], "+", "#5c7cfa", [settings_click(up)], font=34)]
+        else:
+            kids += [button("Swap", "center", [250, 0], [64, 50], "<>", "#5c7cfa", [settings_click(down)], font=26)]
+        rows.append(c.ui(name, "center", [-160, y], [640, 56], children=kids))
+    keys = panel("Keys", "center", [330, 0], [300, 420], "#00000040", [
+        label("Title", "top", [0, -30], [280, 40], "KEYBOARD", 28, "#ffd23f"),
+        label("List", "center", [0, -20], [280, 300], "", 20)])
+    card = panel("Card", "center", [0, 10], [1040, 500], "#1d2440e6", [
+        label("Title", "top", [0, -36], [800, 56], "SETTINGS", 44, "#ffd23f")] + rows + [keys])
+    back = button("BackFromSettings", "bottom", [0, 100], [240, 76], "BACK", "#5c7cfa",
+                  [settings_click("backfromsettings")], font=34)
+    value = lambda row: ref(SETTINGS, "Card", row, "Value")
+    return c.obj("SettingsPanel", active=False, components=[c.comp(
+        "comfortpanel", menupanel="Canvas/MenuPanel",
+        sticksizetext=value("StickSize"), deadzonetext=value("DeadZone"), sidetext=value("Side"),
+        smoothingtext=value("Smoothing"), steadytext=value("Steady"), volumetext=value("Volume"),
+        bindingstext=ref(SETTINGS, "Card", "Keys", "List"))], children=[card, back])
 
 
 def menu_panel():
@@ -357,8 +401,8 @@ def rate_prompt():
 
 
 def canvas():
-    return c.obj("Canvas", children=[top_panel(), menu_panel(), skin_panel(), level_panel(), populate_panel(),
-                                     reward_panel(), loading_panel()])
+    return c.obj("Canvas", children=[top_panel(), menu_panel(), skin_panel(), level_panel(), settings_panel(),
+                                     populate_panel(), reward_panel(), loading_panel()])
 
 
 def sounds():

@@ -148,8 +148,17 @@ def canvas():
         reward_panel("WinRewardPanel", WINNER_REWARD, "winrewardgetbutton", "Win"),
         reward_panel("LoseRewardPanel", LOSER_REWARD, "loserewardgetbutton", "Lose"),
         level_selector(),
+        watch_round(),
         loading,
     ])
+
+
+def watch_round():
+    """Shown by the game only when it plays in a window and the round's replay exists; it opens the viewer."""
+    size = [380, 64]
+    return c.ui("WatchRound", "bottom-left", [220, 60], size, active=False,
+                components=[c.image("#2f7de1"), c.comp("Button")],
+                children=[c.ui("Label", "center", [0, 0], size, components=[c.text("watch how the round ended", 26)])])
 
 
 def results():
