@@ -17,7 +17,9 @@ struct AutoplayOptions {
     std::optional<std::string> data_dir;
     std::string trace_file;
     bool window = false;
+    bool record = true;    // write each round's replay file into the data directory
     float max_minutes = 30;  // game minutes one tournament may take before the run gives up
+    bool object_counts = false;  // print each tournament's peak object count (scripts/soak.sh reads it)
 };
 
 // Adds the `autoplay` subcommand with its options to `app`; returns it.

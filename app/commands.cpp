@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/game_services.hpp"
+#include "app/replay_recorder.hpp"
 #include "app/screenshot.hpp"
 #include "app/window_play.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -20,10 +22,8 @@ static void add_common(CLI::App* cmd, CommonOptions& o) {
         ->check(CLI::IsMember(game::alternative_camera_names()));
 }
 
-// The chosen alternative camera takes over after every scene load.
-static void add_camera(engine::Runtime& rt, const CommonOptions& o) {
-    if (!o.camera.empty()) rt.world().add_service(game::make_alternative_camera_service(o.camera));
-}
+// The comfort options and the chosen alternative camera apply after every scene load.
+static void add_camera(engine::Runtime& rt, const CommonOptions& o) { add_game_services(rt.world(), o.camera); }
 
 void Commands::add_to(CLI::App& app) {
     app.add_option("--data-dir", common_.data_dir, "Folder of the saved settings (default: the user's data directory)");
@@ -50,6 +50,8 @@ void Commands::add_to(CLI::App& app) {
     add_common(shot_cmd_, common_);
 
     autoplay_cmd_ = add_autoplay_command(app, autoplay_);
+    replay_cmd_ = add_replay_command(app, replay_);
+    report_cmd_ = add_report_command(app, report_);
 
     settings_cmd_ = app.add_subcommand("settings", "Read and edit the saved settings (settings.db in the data directory)");
     settings_cmd_->add_option("action", settings_.action, "list | get KEY | set KEY VALUE | reset")
@@ -64,6 +66,8 @@ int Commands::run(CLI::App& app) {
     if (settings_cmd_->parsed()) return run_settings();
     if (shot_cmd_->parsed()) return run_screenshot();
     if (autoplay_cmd_->parsed()) return autoplay_command(autoplay_, argv0_);
+    if (replay_cmd_->parsed()) return replay_command(replay_, argv0_);
+    if (report_cmd_->parsed()) return report_command(report_, argv0_);
     (void)app;
     return play();
 }
@@ -191,7 +195,8 @@ int Commands::play() {
             return 1;
         }
         add_camera(*rt, common_);
-        return play_in_window(*rt);
+        RoundRecorder recorder(*rt, common_.seed, replay_folder(common_.data_dir), common_.camera);
+        return play_in_window(*rt, &recorder, argv0_);
     }
     // No display: a headless session whose transcript (the trace's scene, log and
     // saved-setting events, one per line) goes to standard output.

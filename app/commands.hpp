@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/autoplay.hpp"
+#include "app/replay_command.hpp"
+#include "app/report.hpp"
 #include "engine/runtime/runtime.hpp"
 
 namespace app {
@@ -63,7 +65,11 @@ private:
     SettingsCommand settings_;
     ShotCommand shot_;
     AutoplayOptions autoplay_;
+    ReplayOptions replay_;
+    ReportOptions report_;
     CLI::App* autoplay_cmd_ = nullptr;
+    CLI::App* replay_cmd_ = nullptr;
+    CLI::App* report_cmd_ = nullptr;
     CLI::App* shot_cmd_ = nullptr;
     CLI::App* run_cmd_ = nullptr;
     CLI::App* settings_cmd_ = nullptr;

@@ -1,5 +1,8 @@
 #include "app/window_play.hpp"
 
+#include "app/replay_recorder.hpp"
+#include "app/watch_offer.hpp"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include "engine/input/input_service.hpp"
 #include "engine/render/components/render_service.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/render/null_renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "engine/ui/ui_service.hpp"
@@ -42,7 +46,7 @@ static std::optional<engine::input::Key> stick_key(engine::render::Key k) {
 // Fingers get ids of their own above the mouse's.
 static int finger(const engine::render::InputEvent& e) { return int(e.finger_id % 1000000) + 1; }
 
-static void resize(engine::World& w, int width, int height) {
+void resize_screen(engine::World& w, int width, int height) {
     if (auto* rs = w.service<engine::RenderService>()) rs->set_screen_size(width, height);
     if (auto* in = w.service<engine::InputService>()) in->set_screen_size(float(width), float(height));
     if (auto* ui = w.service<engine::UiService>()) ui->set_screen_size({float(width), float(height)});
@@ -72,49 +76,85 @@ static bool feed_events(engine::render::Window& window, engine::World& w) {
             case InputEventType::FingerDown: in->feed_pointer(finger(e), e.position, PointerPhase::Down); break;
             case InputEventType::FingerMove: in->feed_pointer(finger(e), e.position, PointerPhase::Move); break;
             case InputEventType::FingerUp: in->feed_pointer(finger(e), e.position, PointerPhase::Up); break;
-            case InputEventType::Resized: resize(w, e.width, e.height); break;
+            case InputEventType::Resized: resize_screen(w, e.width, e.height); break;
         }
     }
     return true;
 }
 
-int play_in_window(engine::Runtime& runtime) {
+void GameWindowCloser::operator()(engine::render::Window* window) const {
+    if (runtime)
+        if (auto* rs = runtime->world().service<engine::RenderService>()) {
+            rs->set_present(nullptr);
+            rs->swap_renderer(std::make_unique<engine::render::NullRenderer>());
+        }
+    delete window;
+}
+
+GameWindow open_game_window(engine::Runtime& runtime, const std::string& title, int width, int height,
+                            bool resizable) {
     std::string error;
     engine::render::WindowOptions wo;
-    wo.title = "partyrun";
-    wo.width = 1280;
-    wo.height = 720;
-    auto window = engine::render::Window::open(wo, error);
+    wo.title = title;
+    wo.width = width;
+    wo.height = height;
+    wo.resizable = resizable;
+    GameWindow window(engine::render::Window::open(wo, error).release(), GameWindowCloser{&runtime});
     std::unique_ptr<engine::render::GlRenderer> gl;
     if (window) gl = engine::render::GlRenderer::create({}, error);
     if (!gl) {
         std::fprintf(stderr, "partyrun: cannot start OpenGL: %s\n", error.c_str());
-        return 1;
+        return nullptr;
     }
     engine::World& w = runtime.world();
     auto* rs = w.service<engine::RenderService>();
     rs->swap_renderer(std::move(gl));
     rs->set_present([win = window.get()] { win->swap_buffers(); });
-    resize(w, window->drawable_width(), window->drawable_height());
-    if (!runtime.start_scene(0, error)) {
-        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
-        return 1;
-    }
+    resize_screen(w, window->drawable_width(), window->drawable_height());
+    return window;
+}
 
+int run_window_frames(engine::Runtime& runtime, engine::render::Window& window, const FrameHooks& hooks) {
+    engine::World& w = runtime.world();
     // Wall-clock deltas belong to this loop only; the simulation sees them as the frame delta.
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    while (feed_events(*window, w)) {
+    while (feed_events(window, w)) {
+        if (hooks.keep_going && !hooks.keep_going()) break;
+        if (hooks.before_frame) hooks.before_frame();
         auto now = clock::now();
         float u = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (hooks.about_to_run) hooks.about_to_run(u);
         w.frame(u);
         if (!w.error().empty()) {
             std::fprintf(stderr, "partyrun: %s\n", w.error().c_str());
             return 1;
         }
+        if (hooks.after_frame && hooks.after_frame()) last = clock::now();
     }
     return 0;
+}
+
+int play_in_window(engine::Runtime& runtime, RoundRecorder* recorder, const char* argv0) {
+    auto window = open_game_window(runtime, "partyrun");
+    if (!window) return 1;
+    std::string error;
+    if (!runtime.start_scene(0, error)) {
+        std::fprintf(stderr, "partyrun: %s\n", error.c_str());
+        return 1;
+    }
+    FrameHooks hooks;
+    std::unique_ptr<WatchOffer> offer;
+    if (recorder) {
+        offer = std::make_unique<WatchOffer>(runtime, *window, *recorder, argv0);
+        hooks.about_to_run = [recorder](float u) { recorder->before_frame(u); };
+        hooks.after_frame = [recorder, &offer] {
+            recorder->after_frame();
+            return offer->after_frame();
+        };
+    }
+    return run_window_frames(runtime, *window, hooks);
 }
 
 }  // namespace app

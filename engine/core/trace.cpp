@@ -25,6 +25,16 @@ void Trace::emit(std::string_view ev, const Fields& fields) {
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (out_.is_open()) out_ << text << '\n';
     if (observer_) observer_(text);
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].second(text);
+}
+
+int Trace::add_listener(Observer listener) {
+    listeners_.emplace_back(++next_listener_, std::move(listener));
+    return next_listener_;
+}
+
+void Trace::remove_listener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void Trace::close() {

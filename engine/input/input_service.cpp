@@ -20,9 +20,13 @@ void InputService::input(World& world) {
     stick_.begin_frame();
 }
 
-void InputService::feed_key(input::Key key, bool down) { stick_.set_key(key, down); }
+void InputService::feed_key(input::Key key, bool down) {
+    if (tap_) tap_(input::FedEvent::key_event(key, down));
+    stick_.set_key(key, down);
+}
 
 void InputService::feed_pointer(int id, Vec2 position, PointerPhase phase) {
+    if (tap_) tap_(input::FedEvent::pointer(id, position, phase));
     switch (phase) {
     case PointerPhase::Down: stick_.pointer_down(id, position); break;
     case PointerPhase::Move: stick_.pointer_move(id, position); break;
@@ -31,12 +35,21 @@ void InputService::feed_pointer(int id, Vec2 position, PointerPhase phase) {
     }
 }
 
-void InputService::feed_focus_lost() { stick_.cancel_all(); }
+void InputService::feed_focus_lost() {
+    if (tap_) tap_(input::FedEvent::focus_lost());
+    stick_.cancel_all();
+}
 
 void InputService::set_screen_size(float width, float height) {
     if (!(width > 0 && height > 0)) return;
+    if (tap_) tap_(input::FedEvent::screen(width, height));
     screen_ = {width, height};
-    stick_.set_layout(input::StickLayout::for_screen(width, height));
+    stick_.set_layout(input::StickLayout::for_screen(width, height, comfort_));
+}
+
+void InputService::set_stick_comfort(const input::StickComfort& comfort) {
+    comfort_ = comfort;
+    stick_.set_layout(input::StickLayout::for_screen(screen_.x, screen_.y, comfort_));
 }
 
 bool InputService::load_script(const std::string& path, std::string& error) {
@@ -49,6 +62,22 @@ bool InputService::load_script(const std::string& path, std::string& error) {
 
 void InputService::set_script(input::InputScript script) {
     script_ = std::make_unique<input::InputScript>(std::move(script));
+}
+
+void InputService::feed_click(std::string name) {
+    if (tap_) tap_(input::FedEvent::click(name));
+    clicks_.push_back(std::move(name));
+}
+
+void InputService::feed(const input::FedEvent& e) {
+    using K = input::FedEvent::Kind;
+    switch (e.kind) {
+    case K::Key: feed_key(e.key, e.down); break;
+    case K::Pointer: feed_pointer(e.id, e.pos, e.phase); break;
+    case K::FocusLost: feed_focus_lost(); break;
+    case K::Screen: set_screen_size(e.pos.x, e.pos.y); break;
+    case K::Click: feed_click(e.name); break;
+    }
 }
 
 std::vector<std::string> InputService::take_clicks() { return std::exchange(clicks_, {}); }

@@ -3,20 +3,19 @@
 // runtime between frames, and/or a loaded input script whose event times are the world's
 // real time R (seconds since the run started, unscaled), so a script also drives menus
 // while the game is paused with time scale 0.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/service.hpp"
+#include "engine/input/fed_input.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/virtual_stick.hpp"
 
 namespace engine {
 
 class World;
-
-// What a pointer did (mouse button or finger).
-enum class PointerPhase : unsigned char { Down, Move, Up, Cancel };
 
 // What the renderer needs to draw the on-screen stick and jump button.
 struct StickVisual {
@@ -46,6 +45,15 @@ public:
     void feed_focus_lost();
     // The window's pixel size; the stick and button are laid out for it.
     void set_screen_size(float width, float height);
+    // The player's stick options; the stick and button are laid out again with them.
+    void set_stick_comfort(const input::StickComfort& comfort);
+    const input::StickComfort& stick_comfort() const { return comfort_; }
+    // Presses the UI element of that name in the next frame, like a script's click.
+    void feed_click(std::string name);
+    // Any of the above as a value (a replay feeds recorded input this way).
+    void feed(const input::FedEvent& e);
+    // Every event fed also goes here (the replay recorder); empty to stop.
+    void set_feed_tap(std::function<void(const input::FedEvent&)> tap) { tap_ = std::move(tap); }
 
     // Loads an input script (engine/input/README.md). Returns false with every message in
     // `error` when the file is unreadable or has bad entries; good entries still play.
@@ -67,6 +75,8 @@ private:
     std::unique_ptr<input::InputScript> script_;
     std::vector<std::string> clicks_;
     Vec2 screen_{1280, 720};
+    std::function<void(const input::FedEvent&)> tap_;
+    input::StickComfort comfort_;
 };
 
 // The input service for a world.

@@ -13,15 +13,23 @@ float key_axis(bool negative, bool positive) { return (positive ? 1.0f : 0.0f) -
 
 }  // namespace
 
-StickLayout StickLayout::for_screen(float width, float height) {
+StickLayout StickLayout::for_screen(float width, float height, const StickComfort& comfort) {
     const float unit = std::min(width, height);
     StickLayout layout;
-    layout.stick_zone = {0, height * 0.4f, width * 0.5f, height * 0.6f};
-    layout.radius = unit * 0.14f;
-    layout.dead_zone = 0.1f;
+    layout.stick_zone = {comfort.left_handed ? width * 0.5f : 0, height * 0.4f, width * 0.5f, height * 0.6f};
+    layout.radius = unit * 0.14f * std::clamp(comfort.size, 0.25f, 4.0f);
+    layout.dead_zone = std::clamp(comfort.dead_zone, 0.0f, 0.9f);
     const float size = unit * 0.22f, margin = unit * 0.06f;
-    layout.jump_button = {width - margin - size, height - margin - size, size, size};
+    layout.jump_button = {comfort.left_handed ? margin : width - margin - size, height - margin - size, size, size};
     return layout;
+}
+
+const std::vector<KeyBinding>& keyboard_bindings() {
+    static const std::vector<KeyBinding> bindings = {
+        {"Up / W", "run forward"}, {"Down / S", "run back"}, {"Left / A", "steer left"},
+        {"Right / D", "steer right"}, {"Space", "jump"},
+    };
+    return bindings;
 }
 
 VirtualStick::VirtualStick(StickLayout layout) : layout_(layout) {}

@@ -16,6 +16,14 @@ struct ScreenRect {
     bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
+// The player's comfort choices for the stick: its size, dead zone and side.
+struct StickComfort {
+    float size = 1;          // radius as a share of the usual one (0.6 to 1.6 in the menu)
+    float dead_zone = 0.1f;  // share of the radius that reads 0
+    bool left_handed = false;  // stick on the right, jump button at the bottom left
+    bool operator==(const StickComfort&) const = default;
+};
+
 // Where the stick and button live and how the stick reads.
 struct StickLayout {
     ScreenRect stick_zone;    // a finger going down here becomes the stick, centred where it landed
@@ -23,9 +31,17 @@ struct StickLayout {
     float dead_zone = 0.1f;   // deflections shorter than this fraction of the radius read 0
     ScreenRect jump_button;
 
-    // Stick zone over the bottom-left of the screen, jump button at the bottom right.
-    static StickLayout for_screen(float width, float height);
+    // Stick zone over the bottom-left of the screen, jump button at the bottom right
+    // (mirrored for the left-handed layout).
+    static StickLayout for_screen(float width, float height, const StickComfort& comfort = {});
 };
+
+// What each keyboard key does, for showing the bindings: {"Left / A", "steer left"}, ...
+struct KeyBinding {
+    const char* keys;
+    const char* action;
+};
+const std::vector<KeyBinding>& keyboard_bindings();
 
 // Keyboard keys the stick layer reads: arrows and WASD steer, Space jumps.
 enum class Key : unsigned char { Left, Right, Up, Down, A, D, W, S, Space };

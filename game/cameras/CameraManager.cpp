@@ -1,5 +1,6 @@
 #include "game/cameras/CameraManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/reflect.hpp"
@@ -56,19 +57,20 @@ engine::Quat CameraManager::look_at_target() const {
 
 void CameraManager::follow_player(float dt) {
     engine::Transform& rig = transform();
+    const float glide = 1 - 0.75f * std::clamp(comfortsmoothing, 0.0f, 1.0f);
     if (!inrot) {
         rotspeed = approach(rotspeed, rotmin, rotspeed - rotmin, rotmultiplier * 5 * dt);
-        newRotation = look_at_target();
+        newRotation = comfortsteady ? without_pitch(look_at_target()) : look_at_target();
     } else {
         rotspeed = approach(rotspeed, rotmax, rotmax - rotspeed, rotmultiplier * dt);
         newRotation = without_pitch(look_at_target());
     }
-    rig.set_rotation(engine::slerp(rig.rotation(), newRotation, rotspeed * dt));
+    rig.set_rotation(engine::slerp(rig.rotation(), newRotation, rotspeed * glide * dt));
 
     movespeed = approach(movespeed, movemax, movemax - movespeed, rotmultiplier * dt);
     const engine::Transform& point = cameraTarget->transform();
     engine::Vec3 wanted = point.position() - point.forward() * offset.z - point.up() * offset.y;
-    rig.set_position(engine::slerp(rig.position(), wanted, dt * movespeed));
+    rig.set_position(engine::slerp(rig.position(), wanted, dt * movespeed * glide));
 }
 
 void CameraManager::follow_slide(float dt) {

@@ -32,6 +32,10 @@ public:
     bool inslope = false;
     float followSpeed = 1;
     engine::Ref<engine::GameObject> target;  // the player's character
+    // Comfort options of the settings panel (set by game/frontend/comfort): 0..1 slows the
+    // follow down to a quarter; steady keeps the view level instead of pitching with the runner.
+    float comfortsmoothing = 0;
+    bool comfortsteady = false;
 
     // Back behind the character after a fall: rig onto the follow point, level look at him.
     void jetset();

@@ -15,6 +15,14 @@ inline constexpr const char* gameOpenCounter = "gameOpenCounter";
 inline constexpr const char* isAppRated = "isAppRated";          // 1: never prompt again
 inline constexpr const char* remindRating = "remindRating";      // default: the prompt's own remindRating
 
+// Comfort options of the menu's settings panel (game/frontend/comfort.hpp has the ranges).
+inline constexpr const char* comfort_sticksize = "comfort_sticksize";    // stick radius, percent, default 100
+inline constexpr const char* comfort_deadzone = "comfort_deadzone";      // percent of the radius, default 10
+inline constexpr const char* comfort_lefthanded = "comfort_lefthanded";  // 1: stick right, jump button left
+inline constexpr const char* comfort_smoothing = "comfort_smoothing";    // race camera smoothing, percent, default 0
+inline constexpr const char* comfort_steadycam = "comfort_steadycam";    // 1: reduce camera shake
+inline constexpr const char* comfort_volume = "comfort_volume";          // master volume, percent, default 100
+
 inline constexpr int lastint_default = 30;
 inline constexpr int skin_count = 15;
 

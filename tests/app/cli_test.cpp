@@ -2,11 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
@@ -17,8 +19,8 @@ struct Result {
     std::string out;  // standard output and error together
 };
 
-Result partyrun(const std::string& args) {
-    std::string cmd = std::string(PARTYRUN_EXE) + " " + args + " 2>&1";
+Result partyrun(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + std::string(PARTYRUN_EXE) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -120,4 +122,50 @@ TEST_F(Cli, BadInputGivesOneClearMessageAndANonZeroExit) {
         EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
         EXPECT_THAT(r.out, ::testing::Not(HasSubstr("terminate"))) << c.args;
     }
+}
+
+// Every line of `trace` whose frame lies in from..to-1.
+static std::string frames_of(const std::string& trace, uint64_t from, uint64_t to) {
+    std::string out;
+    std::istringstream in(trace);
+    for (std::string l; std::getline(in, l);) {
+        uint64_t f = std::stoull(l.substr(l.find("\"f\":") + 4));
+        if (f >= from && f < to) out += l + "\n";
+    }
+    return out;
+}
+
+TEST_F(Cli, AutoplayWithoutADisplayPlaysHeadlessAndItsRoundsReplayToTheSameTrace) {
+    auto r = partyrun("autoplay --window --seed 3 --tournaments 1 " + data() + " --trace " + (dir / "t.jsonl").string(),
+                      "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("no display; playing headless"));
+    EXPECT_THAT(r.out, HasSubstr("tournament 1: "));
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir / "data" / "replays")) files.push_back(e.path());
+    ASSERT_FALSE(files.empty()) << "every round leaves a replay file";
+    std::sort(files.begin(), files.end());
+    const fs::path last = files.back();
+
+    auto info = partyrun("replay " + last.string() + " --info");
+    ASSERT_EQ(info.code, 0) << info.out;
+    unsigned long long from = 0, to = 0;
+    auto at = info.out.find("round frames ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    ASSERT_EQ(std::sscanf(info.out.c_str() + at, "round frames %llu-%llu", &from, &to), 2) << info.out;
+
+    auto replay = partyrun("replay " + last.string() + " --trace " + (dir / "r.jsonl").string());
+    ASSERT_EQ(replay.code, 0) << replay.out;
+    EXPECT_THAT(replay.out, HasSubstr("the round ended as recorded"));
+    std::string original = frames_of(slurp(dir / "t.jsonl"), from, to + 1), replayed = slurp(dir / "r.jsonl");
+    EXPECT_FALSE(replayed.empty());
+    EXPECT_TRUE(original == replayed) << "the replay's trace differs from the round's";
+
+    // One changed byte and the file is refused, with a message and no crash.
+    std::string bytes = slurp(last);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    std::ofstream(dir / "bad.replay", std::ios::binary) << bytes;
+    auto bad = partyrun("replay " + (dir / "bad.replay").string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_THAT(bad.out, HasSubstr("damaged or was changed"));
 }
