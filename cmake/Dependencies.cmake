@@ -67,3 +67,5 @@ function(partyrun_add_areas)
     endif()
   endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)

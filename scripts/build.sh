@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Precompiled library headers: about a fifth less compile time (cmake/Precompiled.cmake).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARTYRUN_PCH=ON >/dev/null
 cmake --build build -j "$(nproc)"

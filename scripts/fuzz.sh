@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh scene_start 300           # the same, then started and run for 30 frames
 #   scripts/fuzz.sh input_script 300          # bytes as an input script
 #   scripts/fuzz.sh scene_loader 60 -jobs=4   # anything after SECONDS goes to libFuzzer
+#   FUZZ_BUILD=build-mine FUZZ_BUILD_JOBS=4 scripts/fuzz.sh input_script 600   # another folder, make -j4
 #
 # The corpus grows in build-fuzz/corpus/TARGET/ (kept between runs); it starts from the
 # shipped scenes and templates or from fuzz/seeds/input_script/. Crashes, leaks and timeouts
@@ -27,11 +28,11 @@ case "$target" in
   *) echo "fuzz.sh: unknown target '$target' (scene_loader, scene_start, input_script)" >&2; exit 2 ;;
 esac
 
-build=build-fuzz
+build=${FUZZ_BUILD:-build-fuzz}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -B "$build" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target "fuzz_$target" scene_dictionary >/dev/null
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target" scene_dictionary >/dev/null
 
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"
@@ -41,8 +42,9 @@ options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_
          -artifact_prefix="$PWD/$findings/")
 if [ "$target" != input_script ]; then
   # Every component type and field name the game registers, so mutations speak the format.
-  "$build/fuzz/scene_dictionary" > "$build/fuzz/scene.dict"
-  options+=(-dict="$PWD/$build/fuzz/scene.dict")
+  # One file per target: two scene targets fuzzing at once must not write the same one.
+  "$build/fuzz/scene_dictionary" > "$build/fuzz/$target.dict"
+  options+=(-dict="$PWD/$build/fuzz/$target.dict")
 else
   options+=(-dict="$PWD/fuzz/input_script.dict")
 fi

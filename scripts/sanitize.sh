@@ -5,6 +5,8 @@
 #   scripts/sanitize.sh asan       # AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   scripts/sanitize.sh tsan       # ThreadSanitizer in build-tsan/
 #   SANITIZE_JOBS=2 scripts/sanitize.sh asan   # ctest -j2 (default: every CPU)
+#   SANITIZE_BUILD=build-mine SANITIZE_BUILD_JOBS=4 scripts/sanitize.sh asan   # another folder, make -j4
+#   SANITIZE_ONLY="core;physics" scripts/sanitize.sh asan   # only these test areas (PARTYRUN_ONLY)
 #
 # Reports are written to <build>/sanitizer-logs/ (one file per reporting process) and
 # summarised at the end. Library leaks outside our code are suppressed in cmake/lsan.supp,
@@ -19,7 +21,9 @@ case "$kind" in
   tsan) build=build-tsan ;;
   *) echo "usage: scripts/sanitize.sh asan|tsan" >&2; exit 2 ;;
 esac
+build=${SANITIZE_BUILD:-$build}
 jobs=${SANITIZE_JOBS:-$(nproc)}
+build_jobs=${SANITIZE_BUILD_JOBS:-$(nproc)}
 logs="$root/$build/sanitizer-logs"
 
 # One set of options for the build (test discovery runs the test programs), the tests and the run.
@@ -48,11 +52,11 @@ rm -rf "$logs"
 mkdir -p "$logs"
 status=0
 start=$(date +%s)
-cmake --preset "$kind" >/dev/null
+cmake --preset "$kind" -B "$build" -DPARTYRUN_ONLY="${SANITIZE_ONLY:-}" -DPARTYRUN_BENCH=OFF >/dev/null
 # A target that fails to build fails the run, but everything else is still built and tested.
 keep_going=(-k)
 grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt" && keep_going=(-k 0)
-if ! cmake --build "$build" -j "$(nproc)" -- "${keep_going[@]}"; then
+if ! cmake --build "$build" -j "$build_jobs" -- "${keep_going[@]}"; then
   echo "sanitize: the $kind build failed (see above); testing what did build" >&2
   status=1
 fi
@@ -75,6 +79,16 @@ elif ! "$build/partyrun" run --scene 1 --seconds 30 --data-dir "$data" > "$logs/
   status=1
 fi
 echo "sanitize: $kind headless run (level 1, 30 s) took $(seconds_since "$start") s"
+
+# A whole tournament from the menu's Play: menus, levels, results, cup and the ads' worker thread.
+start=$(date +%s)
+if [ -x "$build/partyrun" ] &&
+   ! "$build/partyrun" autoplay --seed 3 --tournaments 1 --data-dir "$data" > "$logs/autoplay.txt" 2>&1; then
+  echo "sanitize: the autoplay pass failed:" >&2
+  tail -20 "$logs/autoplay.txt" >&2
+  status=1
+fi
+echo "sanitize: $kind autoplay pass (1 tournament) took $(seconds_since "$start") s"
 
 reports=$(find "$logs" -type f \( -name 'asan.*' -o -name 'ubsan.*' -o -name 'tsan.*' \) | sort)
 if [ -n "$reports" ]; then

@@ -357,9 +357,15 @@ void World::flush_starts() {
 }
 
 void World::run_step(void (Component::*step)()) {
+    const unsigned char bit = step == &Component::fixed_update ? kStepFixedUpdate
+                              : step == &Component::update     ? kStepUpdate
+                              : step == &Component::late_update ? kStepLateUpdate
+                                                                : 0;
     // Components created during the pass wait for their start; the count is fixed up front.
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
+        // Most components override none of the per-frame callbacks: skip their empty calls.
+        if (bit && c->type_ && !(c->type_->steps & bit)) continue;
         if (c->started_ && c->enabled_ && c->alive() && c->owner_->active_in_hierarchy_) (c->*step)();
     }
 }

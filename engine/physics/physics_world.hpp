@@ -191,6 +191,7 @@ public:
     struct Impl;
 
 private:
+    friend class RawBulletReplica;  // the benchmarks' copy of a live scene on plain Bullet
     std::unique_ptr<Impl> impl_;
 };
 

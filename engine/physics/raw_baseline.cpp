@@ -5,20 +5,15 @@
 #include <algorithm>
 
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/raw_world.hpp"
 
 namespace engine::physics {
 
-struct RawBulletCourse::State {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct RawBulletCourse::State : RawBulletWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> runners;
-    std::vector<uint64_t> previous, current;
-    size_t changed = 0;
+    RawTouchingPairs pairs;
 
     ~State() {
         for (auto& r : runners) world.removeRigidBody(r.get());
@@ -78,36 +73,10 @@ void RawBulletCourse::step(float h) {
     State& s = *state_;
     s.world.stepSimulation(h, 1, h);
 
-    s.current.clear();
-    const int manifolds = s.dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = s.dispatcher.getManifoldByIndexInternal(m);
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
-        const float limit = trigger ? 0.0f : 0.01f;
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            if (manifold->getContactPoint(p).getDistance() > limit) continue;
-            const uint32_t lo = uint32_t(std::min(a->getUserIndex(), b->getUserIndex()));
-            const uint32_t hi = uint32_t(std::max(a->getUserIndex(), b->getUserIndex()));
-            s.current.push_back((uint64_t(lo) << 32) | hi);
-            break;
-        }
-    }
-    std::sort(s.current.begin(), s.current.end());
-    s.current.erase(std::unique(s.current.begin(), s.current.end()), s.current.end());
-    // Pairs in one list only began or ended this step.
-    size_t i = 0, j = 0, common = 0;
-    while (i < s.current.size() && j < s.previous.size()) {
-        if (s.current[i] == s.previous[j]) ++common, ++i, ++j;
-        else if (s.current[i] < s.previous[j]) ++i;
-        else ++j;
-    }
-    s.changed = s.current.size() + s.previous.size() - 2 * common;
-    s.previous.swap(s.current);
+    s.pairs.update(s.dispatcher);
 }
 
-size_t RawBulletCourse::touching_pairs() const { return state_->previous.size(); }
-size_t RawBulletCourse::changed_pairs() const { return state_->changed; }
+size_t RawBulletCourse::touching_pairs() const { return state_->pairs.previous.size(); }
+size_t RawBulletCourse::changed_pairs() const { return state_->pairs.changed; }
 
 }  // namespace engine::physics

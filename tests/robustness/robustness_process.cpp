@@ -1,9 +1,12 @@
 #include "tests/robustness/robustness_process.hpp"
 
 #include <grp.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -17,7 +20,14 @@ constexpr uid_t kNobody = 65534;
 
 }  // namespace
 
-std::optional<Outcome> run_partyrun(const std::vector<std::string>& args, bool unprivileged) {
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;  // read end of the child's standard output and error
+};
+
+std::optional<Child> launch(const std::vector<std::string>& args, bool unprivileged) {
     std::vector<std::string> argv_text{PARTYRUN_EXE};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -40,12 +50,39 @@ std::optional<Outcome> run_partyrun(const std::vector<std::string>& args, bool u
         ::_exit(kCannotExec);
     }
     ::close(out[1]);
+    return Child{child, out[0]};
+}
+
+// Reads the child's output until it closes; past `deadline` the child is killed first.
+// The child is reaped only at the end, so its pid cannot be reused before the kill.
+std::optional<Outcome> finish(const Child& c, std::optional<std::chrono::steady_clock::time_point> deadline) {
     Outcome outcome;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, std::size_t(n));
-    ::close(out[0]);
+    bool killed = false;
+    for (;;) {
+        int wait_ms = -1;
+        if (deadline && !killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            wait_ms = int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+            // Below a millisecond poll cannot wait: spin on the clock instead.
+            if (wait_ms == 0 && std::chrono::steady_clock::now() < *deadline) continue;
+        }
+        pollfd p{c.output, POLLIN, 0};
+        const int ready = ::poll(&p, 1, wait_ms);
+        if (ready == 0) {
+            ::kill(c.pid, SIGKILL);
+            killed = true;
+            continue;
+        }
+        if (ready < 0) continue;
+        const ssize_t n = ::read(c.output, buffer, sizeof buffer);
+        if (n <= 0) break;
+        outcome.output.append(buffer, std::size_t(n));
+    }
+    ::close(c.output);
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) return std::nullopt;
+    if (::waitpid(c.pid, &status, 0) != c.pid) return std::nullopt;
     if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
         return outcome;
@@ -53,6 +90,21 @@ std::optional<Outcome> run_partyrun(const std::vector<std::string>& args, bool u
     outcome.exit_code = WEXITSTATUS(status);
     if (outcome.exit_code == kCannotDropPrivileges && outcome.output.empty()) return std::nullopt;
     return outcome;
+}
+
+}  // namespace
+
+std::optional<Outcome> run_partyrun(const std::vector<std::string>& args, bool unprivileged) {
+    const auto child = launch(args, unprivileged);
+    if (!child) return std::nullopt;
+    return finish(*child, std::nullopt);
+}
+
+std::optional<Outcome> run_partyrun_killed(const std::vector<std::string>& args, std::chrono::microseconds kill_after) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto child = launch(args, false);
+    if (!child) return std::nullopt;
+    return finish(*child, start + kill_after);
 }
 
 std::vector<std::pair<std::string, int>> repeated_lines(const std::string& output) {

@@ -17,6 +17,7 @@
 #include "engine/settings/open_store.hpp"
 #include "engine/settings/testing/raw_connection.hpp"
 #include "tests/robustness/robustness_process.hpp"
+#include "tests/robustness/scratch_dir.hpp"
 
 namespace {
 
@@ -25,31 +26,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using engine::settings::testing::RawConnection;
 using robustness::run_partyrun;
-
-// A fresh folder that an unprivileged user may enter; removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "partyrun-robustness-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        ::chmod(path_.c_str(), 0755);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(path_, ec); it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-        ::chmod(path_.c_str(), 0755);
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using robustness::ScratchDir;
 
 void write_bytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;

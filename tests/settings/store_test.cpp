@@ -46,7 +46,7 @@ TEST_F(settings_Store, ValuesRoundTripAndOverwriteAcrossReopen) {
         {"gold", 1250}, {"round", 0}, {"min", INT_MIN}, {"max", INT_MAX}, {"minus_one", -1}};
     {
         Store s = open();
-        for (const auto& [k, v] : values) s.set(k, v + 1);
+        for (const auto& [k, v] : values) s.set(k, v ^ 1);  // another value (v + 1 would overflow INT_MAX)
         for (const auto& [k, v] : values) s.set(k, v);  // overwrite, not a second row
         for (const auto& [k, v] : values) EXPECT_EQ(s.get(k, 7), v) << k;
     }

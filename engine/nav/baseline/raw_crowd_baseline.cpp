@@ -58,5 +58,6 @@ bool RawCrowdBaseline::set_destination(int agent, Vec3 target) {
 void RawCrowdBaseline::update(float dt) { impl_->crowd->update(dt, nullptr); }
 
 Vec3 RawCrowdBaseline::position(int agent) const { return to_vec3(impl_->crowd->getAgent(agent)->npos); }
+Vec3 RawCrowdBaseline::velocity(int agent) const { return to_vec3(impl_->crowd->getAgent(agent)->vel); }
 
 }  // namespace engine::nav

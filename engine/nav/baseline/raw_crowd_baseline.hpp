@@ -22,6 +22,8 @@ public:
     void update(float dt);
     // Where the agent stands now.
     Vec3 position(int agent) const;
+    // The agent's velocity after the last update.
+    Vec3 velocity(int agent) const;
 
 private:
     struct Impl;
