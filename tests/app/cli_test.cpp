@@ -20,7 +20,9 @@ struct Result {
 };
 
 Result partyrun(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + std::string(PARTYRUN_EXE) + " " + args + " 2>&1";
+    // Appended rather than added up: g++ 12 warns (falsely) on the chain of + with precompiled headers.
+    std::string cmd = env;
+    cmd.append(PARTYRUN_EXE).append(" ").append(args).append(" 2>&1");
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
