@@ -98,8 +98,8 @@ bool ReplayPlayer::matches(std::string& difference) {
     }
     auto* k = world().find_object_of_type<game::material_keeper>();
     if (!k || k->isplayerpass != h.qualified) {
-        difference = std::string("the player was recorded ") + (h.qualified ? "qualifying" : "eliminated") +
-                     " but the replay ended otherwise";
+        difference = "the player was recorded ";
+        difference.append(h.qualified ? "qualifying" : "eliminated").append(" but the replay ended otherwise");
         return false;
     }
     return true;
