@@ -118,9 +118,10 @@ void PatrolAgent8::copy_frame() {
 
 // A ball get-up that finds the bot off the navigation mesh (still tumbling) tries again
 // shortly: this level's landings ignore a knocked bot, so nothing else would get it up.
-void PatrolAgent8::beklekick_kalk() {
-    BotAgentBase::beklekick_kalk();
-    if (!inagent) invoke("beklekick_kalk", kBallGetupRetry);
+BotAgentBase::KnockRules PatrolAgent8::knock_rules() const {
+    KnockRules k = ZipCopy::knock_rules();
+    k.ball_getup_retry = kBallGetupRetry;
+    return k;
 }
 
 void PatrolAgent8::LoadCheckPoint() {

@@ -21,7 +21,6 @@ public:
     void ultrazip();
     void setposes() override;
     void startmove() override;
-    void beklekick_kalk() override;
     void LoadCheckPoint() override;
 
     void on_trigger_enter(engine::Collider& other) override;
@@ -39,6 +38,7 @@ public:
 protected:
     void setup() override;
     CopyRules copy_rules() const override;
+    KnockRules knock_rules() const override;
     ZonePick zone_pick(int zone) const override;
     void jump(Jump kind) override;
     void jump_dropped(Jump kind) override;

@@ -118,7 +118,7 @@ void PatrolAgent9::botdeadjump() {
     engine::Vec3 feet = dusttransform ? dusttransform->transform().position() : transform().position();
     engine::pool::spawn(world(), "jumppart", feet);
     set_run(false);
-    if (nearplayer && soundmanager) soundmanager->jumpsoundplay();
+    request_sound(&botsoundmanager::jumpsoundplay, "jump");
     invoke("beklezforce", 0.2f);
 }
 

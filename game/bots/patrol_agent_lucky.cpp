@@ -7,8 +7,11 @@
 #include "game/bots/botsoundmanager.hpp"
 #include "game/bots/door_flags.hpp"
 #include "game/bots/patrol_agent.hpp"
+#include "game/bots/script_controller.hpp"
 #include "game/bots/targets.hpp"
+#include "game/core/tags.hpp"
 #include "game/flow/backscript.hpp"
+#include "game/flow/mainmanager.hpp"
 
 namespace game {
 
@@ -16,8 +19,19 @@ namespace {
 constexpr int door_walls = 7;
 }  // namespace
 
-// Tells the bots apart in the trace: they all carry the template's name.
-uint32_t PatrolAgent::runner_id() const { return game_object().handle_id().index; }
+// Tells the bots apart in the trace: they all carry the template's name. The bot's place in the
+// round's spawn order (or, with no round manager, among the world's bots) depends only on the
+// world, so the same seed traces the same ids however many worlds the process ran before.
+uint32_t PatrolAgent::runner_id() const {
+    const engine::GameObject* self = &game_object();
+    if (const mainmanager* round = world().find_object_of_type<mainmanager>()) {
+        const auto& spawned = round->botscripts;
+        for (size_t i = 0; i < spawned.size(); ++i)
+            if (spawned[i] && &spawned[i]->game_object() == self) return uint32_t(i);
+    }
+    const std::vector<engine::GameObject*> bots = world().find_all_with_tag(tags::Bot);
+    return uint32_t(std::find(bots.begin(), bots.end(), self) - bots.begin());
+}
 
 void PatrolAgent::lucky_setup() {
     if (!capscollider) capscollider = get_component<engine::CapsuleCollider>();

@@ -59,7 +59,7 @@ void ZipCopy::lift_off(float up, bool dust) {
         engine::pool::spawn(world(), "jumppart", feet);
     }
     set_run(false);
-    if (nearplayer && soundmanager) soundmanager->jumpsoundplay();
+    request_sound(&botsoundmanager::jumpsoundplay, "jump");
 }
 
 // --- the ground-exit check ---

@@ -39,15 +39,10 @@ protected:
         }
         return b;
     }
-    // A trigger volume tagged `tag` made in the running world; one over a bot reports an
+    // The stage's trigger volume, sized to take in a standing bot: one over a bot reports an
     // enter at the next physics step.
     engine::GameObject* zone(const std::string& tag, engine::Vec3 at, engine::Vec3 size = {6, 3, 6}) {
-        engine::GameObject* o = world().create_object("zone_" + tag);
-        o->set_tag(engine::Name(tag));
-        o->transform().set_position(at);
-        o->transform().set_local_scale(size);
-        o->add_component<engine::BoxCollider>()->set_trigger(true);
-        return o;
+        return BotStage::zone(tag, at, size);
     }
     // Yaw in degrees in (-180, 180].
     static float yaw(const engine::GameObject& o) {

@@ -51,7 +51,7 @@ protected:
     }
     size_t bounces_of(const game::PatrolAgent* b) const {
         size_t n = 0;
-        for (auto& l : lines) n += l["ev"] == "door_bounce" && l["id"] == b->game_object().handle_id().index;
+        for (auto& l : lines) n += l["ev"] == "door_bounce" && l["object"] == b->game_object().name();
         return n;
     }
     // A released bot outside any checkpoint zone: its first choice is its own arrival's.

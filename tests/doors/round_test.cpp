@@ -3,7 +3,10 @@
 // makes its open door known, and the quota of bots ends the round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.hpp"
 #include "game/flow/autopilot.hpp"
@@ -11,6 +14,8 @@
 #include "tests/game_start/race_fixture.hpp"
 
 namespace {
+
+using game_start::json;
 
 class DoorRound : public game_start::RaceTest {
 protected:
@@ -74,6 +79,29 @@ TEST_F(DoorRound, TheAutopilotGetsThroughTheWallsByTrying) {
         ASSERT_FALSE(reached >= 0 && world().time().time - reached > 40) << "held at wall " << passed + 1;
     }
     EXPECT_GE(passed, 4) << "walls passed before the round ended";
+}
+
+// The door events name bots by an id of their own world: a second run of the same seed in the
+// same process (the engine's object handles numbered on from the first) traces them the same.
+TEST_F(DoorRound, TheSameSeedTracesTheSameDoorEventsTwiceInOneProcess) {
+    auto door_events = [this] {
+        boot(7, {{"howmanywin", 0}}, 50);
+        std::string error;
+        EXPECT_TRUE(rt->start_scene(2, error)) << error;
+        EXPECT_TRUE(run(45));
+        std::vector<json> out;
+        for (auto& l : lines)
+            if (l["ev"].get<std::string>().starts_with("door_")) out.push_back(l);
+        lines.clear();
+        return out;
+    };
+    const std::vector<json> first = door_events();
+    auto keep_first_world = std::move(rt);
+    const std::vector<json> second = door_events();
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const json& l) { return l["ev"] == "door_pass"; }), 0);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "door event " << i;
 }
 
 }  // namespace
