@@ -33,7 +33,7 @@ void Course::add_box(Vec3 centre, Quat rotation, Vec3 size) {
     shapes.push_back({centre, rotation, size});
 }
 
-Course make_course(const CourseSpec& s) {
+Course make_course(const CourseLayout& s) {
     Course c;
     Draw draw(s.seed);
     const float half = s.width / 2;
@@ -73,7 +73,7 @@ Course make_course(const CourseSpec& s) {
     return c;
 }
 
-std::vector<Vec3> start_grid(const CourseSpec& s, int count, float spacing) {
+std::vector<Vec3> start_grid(const CourseLayout& s, int count, float spacing) {
     std::vector<Vec3> out;
     const int per_row = static_cast<int>((s.width - 3) / spacing) + 1;
     for (int i = 0; i < count; ++i) {
@@ -83,7 +83,7 @@ std::vector<Vec3> start_grid(const CourseSpec& s, int count, float spacing) {
     return out;
 }
 
-std::vector<Vec3> goal_spread(const CourseSpec& s, int count) {
+std::vector<Vec3> goal_spread(const CourseLayout& s, int count) {
     std::vector<Vec3> out;
     const int per_row = static_cast<int>(s.width - 3) + 1;
     for (int i = 0; i < count; ++i) {

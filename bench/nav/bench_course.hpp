@@ -9,7 +9,7 @@
 
 namespace engine::nav::bench {
 
-struct CourseSpec {
+struct CourseLayout {
     float length = 200;
     float width = 20;
     int obstacles = 30;   // scattered boxes
@@ -34,11 +34,11 @@ struct Course {
     void add_box(Vec3 centre, Quat rotation, Vec3 size);
 };
 
-Course make_course(const CourseSpec& layout);
+Course make_course(const CourseLayout& layout);
 
 // Start points in rows across the course near z = 3, `spacing` apart.
-std::vector<Vec3> start_grid(const CourseSpec& layout, int count, float spacing);
+std::vector<Vec3> start_grid(const CourseLayout& layout, int count, float spacing);
 // Goals spread across the course near its far end (agents sent to one point jam).
-std::vector<Vec3> goal_spread(const CourseSpec& layout, int count);
+std::vector<Vec3> goal_spread(const CourseLayout& layout, int count);
 
 }  // namespace engine::nav::bench

@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 30;
-const bench::CourseSpec kLevel{.length = 200, .width = 20, .obstacles = 30, .seed = 7};
-const bench::CourseSpec kLongCourse{.length = 400, .width = 30, .obstacles = 250, .seed = 11};
+const bench::CourseLayout kLevel{.length = 200, .width = 20, .obstacles = 30, .seed = 7};
+const bench::CourseLayout kLongCourse{.length = 400, .width = 30, .obstacles = 250, .seed = 11};
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -142,7 +142,7 @@ void BM_RemainingDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_RemainingDistance)->Arg(31)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Bake(benchmark::State& state, bench::CourseSpec layout, RegionPartition partition) {
+void BM_Bake(benchmark::State& state, bench::CourseLayout layout, RegionPartition partition) {
     const bench::Course course = bench::make_course(layout);
     NavBuildSettings settings;
     settings.partition = partition;

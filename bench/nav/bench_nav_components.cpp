@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 30;
-const nav::bench::CourseSpec kLevel{.length = 200, .width = 20, .obstacles = 30, .seed = 7};
-const nav::bench::CourseSpec kLongCourse{.length = 400, .width = 30, .obstacles = 250, .seed = 11};
+const nav::bench::CourseLayout kLevel{.length = 200, .width = 20, .obstacles = 30, .seed = 7};
+const nav::bench::CourseLayout kLongCourse{.length = 400, .width = 30, .obstacles = 250, .seed = 11};
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -45,7 +45,7 @@ struct LevelWorld {
     World world{std::filesystem::temp_directory_path().string()};
     NavigationService* nav = nullptr;
 
-    explicit LevelWorld(const nav::bench::CourseSpec& layout) {
+    explicit LevelWorld(const nav::bench::CourseLayout& layout) {
         world.add_service(make_navigation_service(world));
         nav = world.service<NavigationService>();
         const nav::bench::Course course = nav::bench::make_course(layout);
@@ -120,7 +120,7 @@ void BM_ServiceUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceUpdate)->Arg(31)->Arg(310)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_SceneBake(benchmark::State& state, nav::bench::CourseSpec layout) {
+void BM_SceneBake(benchmark::State& state, nav::bench::CourseLayout layout) {
     LevelWorld level(layout);
     int polygons = 0;
     for (auto _ : state) {
