@@ -70,9 +70,19 @@ TEST_F(CrashWhileCollecting, GoldIsTheOldOrTheNewBalanceAfterEveryKill) {
     // Most kills land in the last third of a run, where the collect's write happens.
     std::uniform_int_distribution<long> moment(long(wall.count()) / 3, long(wall.count()) * 11 / 10);
     int before = 0, after = 0;
-    for (int kill = 0; kill < kill_count(); ++kill) {
+    // On a busy machine later runs can be much slower (or faster) than the first one, so the
+    // kills may all land on one side of the write; a few extra kills move towards the other.
+    const long slowest = long(wall.count()) * 4;
+    const int extra = 20;
+    for (int kill = 0; kill < kill_count() + extra; ++kill) {
+        long at = moment(random);
+        if (kill >= kill_count()) {
+            if (before > 0 && after > 0) break;
+            at = after == 0 ? std::uniform_int_distribution<long>(long(wall.count()), slowest)(random)
+                            : std::uniform_int_distribution<long>(long(wall.count()) / 10, long(wall.count()) / 3)(random);
+        }
         const int old_gold = saved_gold(data());
-        const auto run = robustness::run_partyrun_killed(results_run(), std::chrono::microseconds(moment(random)));
+        const auto run = robustness::run_partyrun_killed(results_run(), std::chrono::microseconds(at));
         ASSERT_TRUE(run);
         ASSERT_EQ(integrity(data()), "ok") << "kill " << kill;
         const int gold = saved_gold(data());
