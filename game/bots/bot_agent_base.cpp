@@ -79,7 +79,12 @@ float BotAgentBase::CalculateJumpVerticalSpeed() const { return std::sqrt(2 * ju
 // --- mode switches and shared pieces ---
 
 void BotAgentBase::agent_on() {
-    if (agent && !agent->enabled()) agent->set_enabled(true);
+    if (agent && !agent->enabled()) {
+        // A bot that lands on its back has its pivot too high above the floor for the agent to
+        // take hold: stood up on the mesh below it first, it runs on instead of lying there for good.
+        if (knock_rules().agent_on_stands_up && transform().up().y < 0.5f) stand_on_mesh();
+        agent->set_enabled(true);
+    }
     inagent = true;
 }
 

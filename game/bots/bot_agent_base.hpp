@@ -153,6 +153,7 @@ protected:
         float rotkick_depth = 100;         // how far below the bot the rotator knock-up pushes
         float cheese_factor = 1;           // cheesekick pushes with direction x factor x rotkickforce
         float ball_getup_retry = 0;        // beklekick_kalk off the mesh tries again after this (0: never)
+        bool agent_on_stands_up = false;   // agent_on first stands a bot lying on its back up on the mesh
     };
     virtual KnockRules knock_rules() const { return {}; }
 

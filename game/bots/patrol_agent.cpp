@@ -79,6 +79,9 @@ BotAgentBase::KnockRules PatrolAgent::knock_rules() const {
         k.getup_checks_mesh = true;
         k.getup_needs_ground = false;
         k.respawn_clears_points = true;
+        // The sweepers throw bots onto their backs, and a landing after the knock is over puts them
+        // into agent mode as they lie.
+        k.agent_on_stands_up = true;
     }
     return k;
 }

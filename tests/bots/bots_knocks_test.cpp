@@ -209,6 +209,24 @@ TEST_F(Knocks, ABotOnItsBackIsStoodUpByTheGetUp) {
     }
 }
 
+// A knocked bot whose first landing is spent and that comes down again on its back: the
+// landing puts it into agent mode, and it is stood up on the mesh first so its agent takes hold.
+TEST_F(Knocks, ALandingOnItsBackAfterTheKnockIsOverStandsTheBotUp) {
+    game::PatrolAgent* b = runner(1);
+    b->pervanekick({0, 0, 1}, 5000);
+    ASSERT_TRUE(frames(2));
+    const engine::Vec3 at = b->transform().position();
+    b->inbounce = false;  // as after a first, bouncing landing
+    b->transform().set_rotation(engine::Quat::euler(180, 30, 0));
+    b->transform().set_position(at + engine::Vec3(0, 5.2f, 0));
+    b->rb->set_velocity(engine::Vec3::zero());
+    b->rb->set_angular_velocity(engine::Vec3::zero());
+    ASSERT_GE(until([b] { return b->inagent; }, 2), 0) << "the landing puts it into agent mode";
+    EXPECT_TRUE(b->agent->is_on_navmesh()) << "its agent took hold";
+    EXPECT_GT(b->transform().up().y, 0.99f);
+    ASSERT_GE(until([b] { return b->transform().position().z > 25; }, 6), 0) << "and runs on";
+}
+
 // A ball get-up that finds the bot where its agent cannot take hold (here on top of a
 // post too narrow for the mesh) tries again until the bot is back on the course.
 TEST_F(Knocks, BallGetUpOffTheMeshTriesAgainUntilItCanStand) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/world.hpp"
+#include "engine/physics/components/rigidbody.hpp"
 #include "engine/runtime/runtime.hpp"
 #include "game/bots/patrol_agent.hpp"
 
@@ -21,10 +22,12 @@ namespace {
 void print_bot(const char* what, int id, const game::PatrolAgent& bot) {
     const engine::Vec3 p = bot.transform().position();
     const bool agent_on = bot.agent && bot.agent->enabled();
-    std::printf("  %s bot %2d at (%6.1f %5.1f %6.1f) zone %2d agent %d on-mesh %d inagent %d inbounce %d "
-                "grounded %d loadcheck %d\n",
-                what, id, p.x, p.y, p.z, bot.checkpoint, agent_on, agent_on && bot.agent->is_on_navmesh(),
-                bot.inagent, bot.inbounce, bot.isgrounded, bot.loadcheck);
+    const bool falls = bot.rb && bot.rb->use_gravity() && !bot.rb->is_kinematic();
+    std::printf("  %s bot %2d at (%6.1f %5.1f %6.1f) up-y %4.1f zone %2d agent %d on-mesh %d inagent %d inbounce %d "
+                "grounded %d loadcheck %d falls %d\n",
+                what, id, p.x, p.y, p.z, bot.transform().up().y, bot.checkpoint, agent_on,
+                agent_on && bot.agent->is_on_navmesh(), bot.inagent, bot.inbounce, bot.isgrounded, bot.loadcheck,
+                falls);
 }
 
 }  // namespace

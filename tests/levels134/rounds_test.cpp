@@ -116,11 +116,7 @@ TEST_P(ObstacleRound, BotsAreKnockedAboutAndStillFillTheQuota) {
     EXPECT_GE(getups, knocks / 2) << "knocked bots get up again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ObstacleRound, ::testing::Values(3, 4),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
-// Level 1 fills its quota in only some rounds yet: bots thrown onto posts, rails or each other
-// stay there with their agent off the mesh. Enable once they find their way down.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SweeperLevel, ObstacleRound, ::testing::Values(1),
+INSTANTIATE_TEST_SUITE_P(Levels, ObstacleRound, ::testing::Values(1, 3, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
