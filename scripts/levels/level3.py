@@ -38,12 +38,14 @@ class Course:
     """One ball-level layout: sections, zones, speed zones, colours."""
 
     def __init__(self, level, scene_name, sections, finish_z, end_z, zones, slow, fast, jumps, saves,
-                 colors, width=24.0, open_sides=(), launch_spans=(), pendulums=()):
+                 colors, width=24.0, open_sides=(), launch_spans=(), pendulums=(), ball_pendulums=False):
         self.level, self.scene_name, self.sections = level, scene_name, sections
         self.finish_z, self.end_z, self.zones = finish_z, end_z, zones
         self.slow, self.fast, self.jumps, self.saves = slow, fast, jumps, saves
         self.colors, self.width, self.open_sides = colors, width, open_sides
         self.launch_spans, self.pendulum_z = launch_spans, pendulums
+        # Pendulums that knock like launched balls (see obstacles.ball_pendulum) instead of knocking up.
+        self.ball_pendulums = ball_pendulums
         self.prefix = "l%d_" % level
 
     def height(self, z):
@@ -150,7 +152,11 @@ class Course:
         out, w = [], self.width
         for i, z in enumerate(self.pendulum_z):
             y = self.height(z)
-            out.append(ob.pendulum("Pendulum%d" % (i + 1), [0, y + PIVOT_H, z], limit=55, level=self.level))
+            pivot = [0, y + PIVOT_H, z]
+            if self.ball_pendulums:
+                out.append(ob.ball_pendulum("Pendulum%d" % (i + 1), pivot, limit=55))
+            else:
+                out.append(ob.pendulum("Pendulum%d" % (i + 1), pivot, limit=55, level=self.level))
             for side, x in (("L", -w / 2 - 1.6), ("R", w / 2 + 1.6)):
                 out.append(c.solid_box("Gantry%d%s" % (i + 1, side), [x, y + PIVOT_H / 2, z], [1.2, PIVOT_H + 1, 1.2],
                                        self.prefix + "rail"))

@@ -5,7 +5,8 @@ The second ball level: the same pieces as level 3 (scripts/levels/level3.py)
 with a longer, twistier layout: two decks with open sides, two slow-down mud
 strips and a speed run before the finish. Its launcher (random orientations)
 throws from the far end of each deck; two pendulums swing over the speed run's
-end, just before the finish.
+end, just before the finish. They knock like the balls (obstacles.ball_pendulum):
+a level-4 bot that lands while knocked up by a `Bounce` would stay down.
 
 Run: python3 scripts/levels/level4.py
 """
@@ -24,6 +25,8 @@ LEVEL4 = Course(
     finish_z=302, end_z=330, zones=[10, 60, 120, 180, 240, 280],
     slow=[(30, 40), (52, 62)], fast=[(246, 270)], jumps=[100, 170, 255], saves=[20, 86, 152, 234],
     open_sides=("DeckA", "DeckB"), launch_spans=[(86, 140, 3), (152, 210, 5)], pendulums=[278, 287],
+    # A level-4 bot that lands while knocked up stays down, so its pendulums knock like balls.
+    ball_pendulums=True,
     colors={"start": ("#ffe0cc", "#ffd0b3", 7), "mud_run": ("#f0d9b5", "#e6c999", 3), "ramp": ("#ffd166", "#ffc233", 2),
             "deck": ("#ffb3c6", "#ff99b3", 6), "deck2": ("#b3e5ff", "#99dbff", 6), "speedrun": ("#d4f5c9", "#bff0ae", 3),
             "finish": ("#e8d1ff", "#ffffff", 7), "rail": ("#d8473a", None, 0), "backdrop": ("#e0b88c", "#d2a87c", 7),

@@ -26,6 +26,7 @@ Tuning values (what the components read, and why these numbers):
 | propeller | `Bounce.force` 3000, turning 90 degrees per second | `pervaneplayerkick` pushes 7 x force |
 | side bumper | `jump_bounce.force` 1.2, `stunTime` 0.5 | placed 6 to 9 off the centre line: a push of 7 to 11 units per second |
 | pendulum ball | `limit` 60, ball radius 2.2 | swings across a 20-wide lane |
+| ball pendulum | the same swing, the ball tagged "jumpball" with no `Bounce` | knocks like a launched ball: the hit runner gets up on the ball's timer wherever it lands |
 | bomb | `power` 1200, `radius` 6, `upforce` 1 | an explosion impulse: 20 units per second on a 60 kg runner at the bomb, fading to none at 6 |
 | ball | mass 25, `fruitjump.jumpforce` 10000 | each landing restarts an 8 units-per-second hop (about 3.3 high) |
 | launcher | `forcefloat` per level (LAUNCH_FORCE) | about 13 to 15 units per second out of a point tilted 30 degrees down the course |
@@ -253,6 +254,17 @@ def pendulum(name, pos, limit=60, level=6, phase=True):
     return instance("prefabs/obstacles/pendulum_ball", name, pos,
                     set=sets((".", "Pendulum", {"limit": limit, "randomStart": phase}),
                              ("Ball", "Bounce", {"levelint": level})))
+
+
+def ball_pendulum(name, pos, limit=60, phase=True, material="obst_pendulum_ball"):
+    """A swinging ball that knocks like a launched ball ("jumpball"): whoever it hits is thrown
+    back and gets up on the ball's own timer, wherever it lands. For levels whose runners stay
+    down after a knocked landing (the swing of `pendulum` is a knock-up there)."""
+    return c.obj(name, position=pos, components=[c.comp("Pendulum", limit=limit, randomStart=phase)], children=[
+        part("Rod", "cylinder", "obst_pendulum_rod", position=[0, -5, 0], scale=[0.5, 5, 0.5]),
+        c.obj("Ball", tag="jumpball", position=[0, -11, 0], scale=4.4, components=[
+            kinematic_body(), c.renderer("sphere", material), c.comp("SphereCollider")]),
+    ])
 
 
 def candy_bar(name, pos, degrees_per_second=60, length=16):
