@@ -229,19 +229,24 @@ def pointer(level, material):
                              components=[renderer("box", material, castShadow=False)])])
 
 
+def colour_material(col, col2=None, pattern=0):
+    """One material from a colour-table entry: a colour, an optional second colour and pattern."""
+    m = {"color": col}
+    if col2:
+        m["color2"] = col2
+    if pattern:
+        m["pattern"] = pattern
+    return m
+
+
 def colour_materials(level, colors, prefix=None):
     """A level's colour table {key: (colour, second colour or None, pattern or 0)} as materials
     named prefix + key (prefix "l<level>_" unless given), with a note naming the script."""
     prefix = prefix if prefix is not None else "l%d_" % level
     out = {"_comment_level%d" % level: "%s*: level %d course colours (scripts/levels/level%d.py)"
            % (prefix, level, level)}
-    for key, (col, col2, pattern) in colors.items():
-        m = {"color": col}
-        if col2:
-            m["color2"] = col2
-        if pattern:
-            m["pattern"] = pattern
-        out[prefix + key] = m
+    for key, entry in colors.items():
+        out[prefix + key] = colour_material(*entry)
     return out
 
 

@@ -124,13 +124,8 @@ def scene():
 
 def materials():
     out = {}
-    for name, (col, col2, pattern) in COLORS.items():
-        m = {"color": col}
-        if col2:
-            m["color2"] = col2
-        if pattern:
-            m["pattern"] = pattern
-        out[name] = m
+    for name, entry in COLORS.items():
+        out[name] = c.colour_material(*entry)
     return out
 
 

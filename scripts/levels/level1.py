@@ -376,13 +376,8 @@ def scene():
 def materials():
     out = skins.materials()
     out["_comment_level1"] = "l1_*: level 1 course colours (scripts/levels/level1.py)"
-    for name, (col, col2, pattern) in COLORS.items():
-        m = {"color": col}
-        if col2:
-            m["color2"] = col2
-        if pattern:
-            m["pattern"] = pattern
-        out[name] = m
+    for name, entry in COLORS.items():
+        out[name] = c.colour_material(*entry)
     out["l1_backdrop"] = {"color": "#7fc8a9", "color2": "#6bb895", "pattern": 7}
     return out
 

@@ -495,12 +495,8 @@ def materials():
         "menu_burst_c": ("#4dabf7", None, 0), "menu_burst_d": ("#69db7c", None, 0),
         "menu_burst_core": ("#fff3bf", None, 0),
     }
-    for name, (col, col2, pattern) in entries.items():
-        e = {"color": col}
-        if col2:
-            e["color2"] = col2
-        if pattern:
-            e["pattern"] = pattern
+    for name, entry in entries.items():
+        e = c.colour_material(*entry)
         if name in ("menu_shine_a", "menu_shine_b", "menu_spot") or name.startswith("menu_burst"):
             e["emission"] = 0.3
         m[name] = e

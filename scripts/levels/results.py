@@ -217,13 +217,8 @@ def scene():
 
 def materials():
     out = {"_comment_results": "fc_*: results and cup scene colours (scripts/levels/results.py, cup.py)"}
-    for name, (col, col2, pattern) in COLORS.items():
-        m = {"color": col}
-        if col2:
-            m["color2"] = col2
-        if pattern:
-            m["pattern"] = pattern
-        out[name] = m
+    for name, entry in COLORS.items():
+        out[name] = c.colour_material(*entry)
     return out
 
 
