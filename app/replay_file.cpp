@@ -111,7 +111,9 @@ bool write_replay(const fs::path& file, const Replay& replay, std::string& error
     body += replay.frames;
     Fnv f;
     f.add(body);
-    body += "\n" + f.hex() + "\n";
+    body += '\n';
+    body += f.hex();
+    body += '\n';
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
@@ -134,7 +136,10 @@ bool write_replay(const fs::path& file, const Replay& replay, std::string& error
 
 bool read_replay(const fs::path& file, const std::string& expected_fingerprint, Replay& out, std::string& error) {
     std::string all;
-    const std::string name = "'" + file.string() + "'";
+    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + string.
+    std::string name = "'";
+    name += file.string();
+    name += '\'';
     if (!slurp(file, all)) {
         error = "cannot read replay file " + name;
         return false;
