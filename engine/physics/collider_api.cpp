@@ -103,7 +103,9 @@ ColliderId PhysicsWorld::add_collider(const ColliderDesc& d) {
         c.object->setCollisionFlags(flags);
         c.object->setFriction(c.material.friction);
         c.object->setRestitution(c.material.bounciness);
-        if (body) c.object->forceActivationState(DISABLE_DEACTIVATION);
+        // A static collider sleeps, as Bullet's own static bodies do: the step's AABB pass
+        // skips it and set_collider_pose refreshes it when it moves.
+        c.object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         if (body) w.body_triggers.push_back(index);
     }
     if (body) body->colliders.push_back(index);

@@ -20,6 +20,7 @@ PhysicsWorld::Impl::Impl(float step)
     world = std::make_unique<EngineDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                   solver.get(), config.get());
     world->setGravity(gravity);
+    world->setForceUpdateAllAabbs(false);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pair_filter);
     dispatcher->setNearCallback(solid_pairs_near_callback);
     install_global_hooks();
