@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/physics/ray_shapes.hpp"
 #include "engine/physics/world_impl.hpp"
 
 namespace engine::physics {
@@ -36,6 +38,100 @@ struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
         if (!c || !on_layers(*c, mask)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+    }
+};
+
+// Tags hits inside a compound child with the child's index, as Bullet's own
+// compound ray test does.
+struct ChildRayCallback final : btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback& parent;
+    int child;
+
+    ChildRayCallback(btCollisionWorld::RayResultCallback& p, int index) : parent(p), child(index) {
+        m_closestHitFraction = p.m_closestHitFraction;
+        m_flags = p.m_flags;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return parent.needsCollision(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+        const btScalar result = parent.addSingleResult(r, normal_in_world);
+        m_closestHitFraction = parent.m_closestHitFraction;
+        return result;
+    }
+};
+
+// The broadphase walk of btCollisionWorld::rayTest with our own per-object test:
+// boxes, spheres, capsules and hulls (alone or as compound children) go through
+// ray_shapes, everything else through Bullet's ray test as before. Objects are
+// tried in the same order and a hit must be strictly nearer to replace the
+// current one, so ties resolve as they always did.
+struct RayWalk final : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform from_pose, to_pose;
+    LayerRayCallback& result;
+
+    RayWalk(const btVector3& ray_from, const btVector3& ray_to, LayerRayCallback& r)
+        : from(ray_from), to(ray_to), result(r) {
+        from_pose.setIdentity();
+        from_pose.setOrigin(from);
+        to_pose.setIdentity();
+        to_pose.setOrigin(to);
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            // A child tree would change Bullet's child order; the engine builds none.
+            if (compound->getDynamicAabbTree()) {
+                btCollisionWorld::rayTestSingle(from_pose, to_pose, object, shape, pose, result);
+                return true;
+            }
+            for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i)
+                test(object, compound->getChildShape(i), pose * compound->getChildTransform(i), i);
+        } else {
+            test(object, shape, pose, -1);
+        }
+        return true;
+    }
+
+    void test(const btCollisionObject* object, const btCollisionShape* shape,
+              const btTransform& pose, int child) {
+        ShapeRayHit hit;
+        switch (ray_test_shape(*shape, pose, from, to, hit)) {
+            case ShapeRay::Miss:
+                return;
+            case ShapeRay::Hit: {
+                if (!(hit.fraction < result.m_closestHitFraction)) return;
+                btCollisionWorld::LocalShapeInfo info{-1, child};
+                btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr, hit.normal,
+                                                   hit.fraction);
+                result.addSingleResult(r, true);
+                return;
+            }
+            case ShapeRay::Unsupported:
+                break;
+        }
+        const btCollisionObjectWrapper wrap(nullptr, shape, object, pose, -1, child);
+        if (child < 0) {
+            btCollisionWorld::rayTestSingleInternal(from_pose, to_pose, &wrap, result);
+        } else {
+            ChildRayCallback adder(result, child);
+            btCollisionWorld::rayTestSingleInternal(from_pose, to_pose, &wrap, adder);
+        }
     }
 };
 
@@ -90,7 +186,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     const btVector3 from = to_bt(origin);
     const btVector3 to = from + to_bt(direction / length) * distance;
     LayerRayCallback callback(from, to, layer_mask);
-    impl_->world->rayTest(from, to, callback);
+    RayWalk walk(from, to, callback);
+    impl_->world->getBroadphase()->rayTest(from, to, walk);
     if (!callback.hasHit() || !callback.hit) return std::nullopt;
 
     const ColliderSlot& c = *callback.hit;
