@@ -1,6 +1,7 @@
 // World lifetime, the step and its report gathering, and the layer matrix.
 #include "engine/physics/physics_world.hpp"
 
+#include "engine/physics/trigger_overlap.hpp"
 #include "engine/physics/world_impl.hpp"
 
 namespace engine::physics {
@@ -128,7 +129,8 @@ void PhysicsWorld::Impl::apply_pending_changes() {
 // step's own manifolds lags one step behind. Trigger pairs are therefore skipped
 // in the step's narrowphase (solid_pairs_near_callback) and tested here, against
 // the poses the step produced: a body reports the enter in the step after which
-// it overlaps. The cost is the same narrowphase work, done once, later.
+// it overlaps. The cost is the same narrowphase work, done once, later. Convex
+// pairs skip the manifolds: a yes-or-no overlap test answers them.
 void PhysicsWorld::Impl::run_trigger_pass() {
     for (uint32_t index : body_triggers) {
         ColliderSlot& c = colliders[index];
@@ -140,11 +142,22 @@ void PhysicsWorld::Impl::run_trigger_pass() {
     }
     btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
     const btDispatcherInfo& info = world->getDispatchInfo();
+    trigger_overlaps.clear();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (!is_trigger_object(a) && !is_trigger_object(b)) continue;
+        const btCollisionShape& sa = *a->getCollisionShape();
+        const btCollisionShape& sb = *b->getCollisionShape();
+        if (!pair.m_algorithm && overlap_answerable(sa, sb)) pair.m_algorithm = TriggerOverlapAlgorithm::create(*dispatcher);
+        if (auto* quick = dynamic_cast<TriggerOverlapAlgorithm*>(pair.m_algorithm)) {
+            // Both asleep: the last answer stands.
+            if (dispatcher->needsCollision(a, b))
+                quick->touching = shapes_overlap(sa, a->getWorldTransform(), sb, b->getWorldTransform());
+            if (quick->touching) trigger_overlaps.push_back({a, b});
+            continue;
+        }
         if (!dispatcher->needsCollision(a, b)) continue;  // both asleep: keep the last answer
         const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
@@ -182,6 +195,16 @@ void PhysicsWorld::Impl::collect_touches() {
         tracker.add(lo->serial, hi->serial, lo->index, hi->index, kind, buffer, count);
         count = 0;
     };
+
+    for (const auto& [a, b] : trigger_overlaps) {
+        slot_a = collider_of(a, -1);
+        slot_b = collider_of(b, -1);
+        if (!slot_a || !slot_b) continue;
+        // A trigger reports no points; the tracker keeps one for the pair's record.
+        buffer[count++] = {to_engine((a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * 0.5f),
+                           Vec3{}, 0.0f};
+        flush();
+    }
 
     const int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {

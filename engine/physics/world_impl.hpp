@@ -112,6 +112,8 @@ struct PhysicsWorld::Impl {
     bool filters_dirty = false;            // the layer matrix changed since the last step
     ContactTracker tracker;
     btManifoldArray scratch_manifolds;     // reused by the trigger pass
+    // Trigger pairs the overlap test found touching in this step's trigger pass.
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> trigger_overlaps;
     std::vector<ContactEvent> events;
 
     // --- lookups ---------------------------------------------------------------
