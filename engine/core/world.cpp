@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/free_memory.hpp"
 #include "engine/core/reflect.hpp"
 #include "engine/core/scene_loader.hpp"
 
@@ -298,6 +299,7 @@ bool World::perform_pending_load() {
     if (!pending_load_) return true;
     auto load = std::move(pending_load_);
     unload_scene_objects();
+    release_free_memory();
     ++scene_serial_;
     scene_index_ = load->index;
     scene_name_ = load->name;
