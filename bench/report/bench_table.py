@@ -131,6 +131,13 @@ def rows_of(program, runs):
         if r["family"][1] == "BM_LevelFrame" and r.get("raw") and small.get("raw"):
             ours_growth, raw_growth = r["ours"] / small["ours"], r["raw"] / small["raw"]
             r["goal"] = verdict(ours_growth <= raw_growth, f"growth {ours_growth:.1f}x <= raw {raw_growth:.1f}x")
+            # The growth factor also reflects each side's fixed cost at 31; the cost of one more
+            # runner compares the part that scales.
+            extra = int(r["arg"]) - int(small["arg"]) if str(r["arg"]).isdigit() else 0
+            if extra > 0:
+                each = lambda big, little: (big - little) / extra * 1e3
+                r["notes"] = (r.get("notes", "") + f", each extra runner ours {each(r['ours'], small['ours']):.1f} us"
+                              f" vs raw {each(r['raw'], small['raw']):.1f} us").lstrip(", ")
     for r in rows:
         if "goal" in r or "ours" not in r:
             continue
