@@ -5,12 +5,15 @@
 #   scripts/soak.sh                          # seeds 1 2 3, 200 tournaments each, build/partyrun
 #   SOAK_SEEDS="4 5" SOAK_TOURNAMENTS=50 scripts/soak.sh
 #   SOAK_EXE=build-h8/partyrun SOAK_JOBS=3 scripts/soak.sh   # another build, seeds in parallel
+#   SOAK_ARGS=--no-replays scripts/soak.sh   # extra autoplay options
 #
 # Every 0.5 s the resident set (VmRSS) is sampled and tagged with the tournaments finished so far.
 # A seed passes when it exits 0 within SOAK_HOURS and its RSS at the last tournament is at most
 # SOAK_GROWTH_MB above the RSS at tournament 10 (the caches are warm by then). Object counts come
 # from the run's own "objects:" lines when it prints them (autoplay --object-counts).
-# Samples and outputs stay in SOAK_OUT (default build/soak/).
+# Samples and outputs stay in SOAK_OUT (default build/soak/). With replays on, the run keeps its
+# whole input log (the replays re-run the session from its start), a few kilobytes per round:
+# SOAK_ARGS=--no-replays leaves that out of the memory figures.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +26,7 @@ jobs=${SOAK_JOBS:-1}
 out=${SOAK_OUT:-build/soak}
 mkdir -p "$out"
 [ -x "$exe" ] || { echo "soak: $exe is not built (scripts/build.sh)" >&2; exit 2; }
+extra_args=(${SOAK_ARGS:-})
 counts_flag=()
 "$exe" autoplay --help 2>/dev/null | grep -q -- --object-counts && counts_flag=(--object-counts)
 
@@ -35,7 +39,7 @@ soak_one() {
   : > "$rss"
   started=$(date +%s)
   # Line-buffered, so the samples see each tournament line as it is printed.
-  stdbuf -oL "$exe" autoplay --seed "$seed" --tournaments "$tournaments" --data-dir "$data" "${counts_flag[@]}" \
+  stdbuf -oL "$exe" autoplay --seed "$seed" --tournaments "$tournaments" --data-dir "$data" "${counts_flag[@]}" "${extra_args[@]}" \
     > "$log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
