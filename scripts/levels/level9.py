@@ -34,6 +34,7 @@ Tuning values and why (the bot's own values are in scripts/levels/runners.py):
 | RINGS, FLOORS | 4, 8 | 61 tiles a floor, 488 in all: floors last about 3 s each under 31 runners, the quota comes after about 30 s of race; more tiles cost running time |
 | FLOOR_GAP | 9 | a drop of 9 takes about a second; the camera keeps the player in view |
 | RIM_H | 2.6 | above the top of a dead jump (about 1.7), so no bot jumps off the floor |
+| GUARD_GAP | 0.3 | an undrawn wall goes on above the rim to this far under the floor above: no room to stand on top |
 | solid / drawn tile | 2R + 0.04 / 2R - 0.08 | neighbouring floors overlap (no edge to bump on); the gap is only drawn |
 | markers | 0.1 to 0.45 below the top | the probes' rays (2.05 long from 1.5 above the feet) end 0.5 below the top |
 | navigation cells | 1.0 x 0.3 | nobody here walks the navigation mesh: a coarse bake is quick |
@@ -62,6 +63,7 @@ HOLE_AT, GONE_AT = 1.4, 2.3
 STAND_SHARE = 0.03  # tiles that never show as holes: the bots run into them
 HOLE_A, HOLE_B = 11, 15
 RIM_H = 2.6
+GUARD_GAP = 0.3
 
 COLOR_SETS = {  # one colour set per floor, top to bottom
     1: ["#ff8fab", "#ffb3c6", "#ff6f91"],
@@ -175,6 +177,12 @@ def rim_and_edges(y):
         length = 2 * (wall_in + thick) / math.sqrt(3)
         pieces.append(c.solid_box("Rim%d" % s, [nx * d, y + RIM_H / 2 - 0.3, nz * d], [length, RIM_H + 0.6, thick],
                                   "l9_rim", rotation=[0, yaw, 0]))
+        # Undrawn, up to just under the floor above: a runner knocked or climbing onto the
+        # wall's top would stand there for good, never falling, and the round never ends.
+        guard_top = FLOOR_GAP - T - GUARD_GAP
+        pieces.append(c.obj("RimGuard%d" % s, position=[nx * d, y + (RIM_H + guard_top) / 2, nz * d],
+                            rotation=[0, yaw, 0], scale=[length, guard_top - RIM_H, thick],
+                            components=[c.comp("BoxCollider")]))
         m0, m1 = apothem + 0.1 * R, wall_in + thick + 2.0
         dm = (m0 + m1) / 2
         pieces.append(c.obj("Edge%d" % s, position=[nx * dm, y - 0.27, nz * dm], rotation=[0, yaw, 0],

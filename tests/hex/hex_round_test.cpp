@@ -62,5 +62,20 @@ TEST_F(SurvivalRound, APlayerWhoStandsStillDropsThroughEveryFloorAndIsOut) {
     EXPECT_EQ(int(keeper->winnermaterial.size()), keeper->qualifiedint - 1) << "the quota less the player's place";
 }
 
+// A runner who ends up on top of a floor's wall would stand there for good, and a round
+// that needs it to fall never ends: the wall goes on, undrawn, to just under the floor above.
+TEST_F(SurvivalRound, NobodyCanStandOnTopOfAFloorsWall) {
+    boot(3, {{"howmanywin", 0}});
+    play(9, 0.7f);
+    engine::GameObject* player = world().find_with_tag(engine::Name("Player"));
+    ASSERT_NE(player, nullptr);
+    // The top floor's wall on the +x side (scripts/levels/level9.py: RINGS 4, R 5.5, wall 0.8 thick, 2.6 high).
+    const float wall_x = 1.5f * 4 * kTileRadius + 0.5f * kTileRadius - 0.05f + 0.4f;
+    player->transform().set_position({wall_x, 2.7f, 0});
+    ASSERT_TRUE(run(2.0f));
+    const engine::Vec3 at = player->transform().position();
+    EXPECT_LT(at.y, 1.0f) << "still up on the wall at " << at.x << ", " << at.y << ", " << at.z;
+}
+
 }  // namespace
 }  // namespace hex_test
