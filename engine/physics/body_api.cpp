@@ -29,14 +29,17 @@ btTransform PhysicsWorld::Impl::body_world(const BodySlot& b) const {
     return b.com_is_identity ? t : t * b.com_local.inverse();
 }
 
-void PhysicsWorld::Impl::place_body(BodySlot& b, const btTransform& pose, bool teleport) {
+void PhysicsWorld::Impl::place_body(BodySlot& b, const btTransform& pose, bool teleport, bool refresh_bounds) {
     const btTransform t = b.com_is_identity ? pose : pose * b.com_local;
     b.rb->setWorldTransform(t);
     // Without this a kinematic body derives a push velocity from the jump.
     if (teleport) b.rb->setInterpolationWorldTransform(t);
     b.rb->updateInertiaTensor();
-    if (b.rb->isInWorld()) world->updateSingleAabb(b.rb.get());
     b.rb->activate(true);
+    // An awake body's bounds are refreshed at the start of the step and its triggers' after it:
+    // refreshing them here too would search the broadphase twice more for the same pairs.
+    if (!refresh_bounds && b.rb->isActive()) return;
+    if (b.rb->isInWorld()) world->updateSingleAabb(b.rb.get());
     sync_body_triggers(b);
 }
 
@@ -269,6 +272,13 @@ void PhysicsWorld::set_position(BodyId id, Vec3 p) {
         btTransform pose = impl_->body_world(*b);
         pose.setOrigin(to_bt(p));
         impl_->place_body(*b, pose, true);
+    }
+}
+
+void PhysicsWorld::teleport_before_step(BodyId id, Vec3 p, Quat q) {
+    if (BodySlot* b = impl_->find(id)) {
+        const btTransform pose(to_bt(q.normalized()), to_bt(p));
+        impl_->place_body(*b, pose, true, false);
     }
 }
 

@@ -297,8 +297,7 @@ struct PhysicsService::Impl {
             uint64_t v = rb.transform().version();
             if (v == b.version) continue;
             b.version = v;
-            pw.set_position(rb.body_, rb.transform().position());
-            pw.set_rotation(rb.body_, rb.transform().rotation());
+            pw.teleport_before_step(rb.body_, rb.transform().position(), rb.transform().rotation());
             if (!indexed || own_first.size() != bodies.size() + 1) {
                 index_own_colliders();
                 indexed = true;

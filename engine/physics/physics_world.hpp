@@ -83,6 +83,10 @@ public:
     // Teleports: the new pose reaches physics before the next step, no push.
     void set_position(BodyId body, Vec3 position);
     void set_rotation(BodyId body, Quat rotation);
+    // Both at once, for a pose written just before step(): the body is placed once and woken,
+    // and the step itself refreshes its broadphase entry and those of the triggers riding on it.
+    // Queries made between this call and the step may still see the old bounds.
+    void teleport_before_step(BodyId body, Vec3 position, Quat rotation);
     // Kinematic: reach the pose during the next step, pushing dynamic bodies on the
     // way. Dynamic: teleport.
     void move_position(BodyId body, Vec3 position);

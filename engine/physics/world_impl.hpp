@@ -125,7 +125,7 @@ struct PhysicsWorld::Impl {
 
     // --- bodies (body_api.cpp) -------------------------------------------------
     btTransform body_world(const BodySlot& b) const;
-    void place_body(BodySlot& b, const btTransform& body_world, bool teleport);
+    void place_body(BodySlot& b, const btTransform& body_world, bool teleport, bool refresh_bounds = true);
     void rebuild_body_shape(BodySlot& b);
     void apply_mass(BodySlot& b);     // mass, inertia, kinematic flags, gravity
     void apply_gravity(BodySlot& b);
