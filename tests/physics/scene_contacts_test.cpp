@@ -32,6 +32,42 @@ TEST_F(SceneContactTest, TriggerEntersOnceStaysEveryStepExitsOnceAlsoToADisabled
     EXPECT_THAT(reports_of("runner.trigger"), ElementsAre(Report{4, "runner.trigger_exit:zone"}));
 }
 
+// A script's write moves the body in the next step's broadphase, and the sensor riding on it,
+// for a runner (never asleep) and for a body that had fallen asleep.
+class TeleportedBodyTest : public SceneContactTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TeleportedBodyTest, ItsSensorEntersAtTheNewPlaceAndRaysFindItThereAfterTheStep) {
+    const bool sleeper = GetParam();
+    floor();
+    engine::GameObject* high_zone = trigger("high_zone", {10, 4, 0}, {1, 1, 1});  // out of the capsule's reach
+    probe(high_zone);
+    write("prefabs/sleeper.json", R"({"name": "sleeper", "components": [
+        {"type": "Rigidbody", "neverSleep": false, "constraints": ["FreezeRotation"]},
+        {"type": "CapsuleCollider"}]})");
+    engine::GameObject* r = sleeper ? world->instantiate(world->prefab("prefabs/sleeper"), {0, 1, 0}, engine::Quat::identity())
+                                    : runner("runner", {0, 0, 0});
+    ASSERT_NE(r, nullptr) << world->error();
+    engine::GameObject* sensor = world->create_object("sensor", r);
+    sensor->transform().set_local_position({0, 3, 0});
+    auto* sphere = sensor->add_component<engine::SphereCollider>();
+    sphere->set_radius(0.3f);
+    sphere->set_trigger(true);
+    steps(150);
+    EXPECT_EQ(r->get_component<engine::Rigidbody>()->is_sleeping(), sleeper);
+    EXPECT_TRUE(reports_of("high_zone").empty());
+
+    r->transform().set_position({10, 1, 0});
+    steps(1);
+    EXPECT_THAT(reports_of("high_zone"), ElementsAre(Report{151, "high_zone.trigger_enter:sensor"}));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::physics::raycast(*world, {10, 2.5f, 0}, Vec3::down(), 5, 1u << 0, &hit));
+    EXPECT_EQ(hit.game_object, r);
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.05f);
+    EXPECT_FALSE(engine::physics::raycast(*world, {0, 2.5f, 0}, Vec3::down(), 5, 1u << 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunnerAndSleeper, TeleportedBodyTest, ::testing::Bool());
+
 TEST_F(SceneContactTest, TriggerReportsComeBeforeCollisionReportsInAStep) {
     floor();
     trigger("zone", {0, 1, 0}, {4, 2, 4});
