@@ -10,6 +10,7 @@
 #include "app/frame_loop.hpp"
 #include "app/game_services.hpp"
 #include "app/replay_recorder.hpp"
+#include "app/runner_dump.hpp"
 #include "app/window_play.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/window.hpp"
@@ -147,6 +148,7 @@ int autoplay_command(const AutoplayOptions& options, const char* argv0) {
         if (w.time().time - tournament_start > options.max_minutes * 60) {
             std::fprintf(stderr, "partyrun autoplay: tournament %d did not end within %.0f game minutes (scene %d)\n",
                          p.tournament + 1, double(options.max_minutes), w.active_scene_index());
+            print_runners(w, stderr);
             failed = true;
         }
         return false;
