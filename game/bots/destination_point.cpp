@@ -34,6 +34,15 @@ void DestinationPoint::on_trigger_enter(engine::Collider& other) {
     if (w.random().range(0, 5) <= 1 && p) p->injump = true;
 }
 
+// A bot back on its feet inside a forced marker, thrown back onto the take-off by a runner it
+// met in the air, say, had its enter already: it jumps from where it stands, or it would walk
+// against the gap's edge for good.
+void DestinationPoint::on_trigger_stay(engine::Collider& other) {
+    if (!mustjump || beklezip || lastjump || levelint == 5) return;
+    PatrolAgent* p = other.game_object().get_component<PatrolAgent>();
+    if (p && p->inagent && p->isgrounded) p->injumplucky = true;
+}
+
 ENGINE_COMPONENT(DestinationPoint)
 
 }  // namespace game

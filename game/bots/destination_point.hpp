@@ -18,6 +18,7 @@ public:
     engine::Ref<engine::GameObject> othergame;  // the last bot sent a jump on level 5
 
     void on_trigger_enter(engine::Collider& other) override;
+    void on_trigger_stay(engine::Collider& other) override;
 
     template <class R>
     static void reflect(R& r) {

@@ -193,8 +193,34 @@ void PatrolAgent::update() {
     }
     BotAgentBase::update();
     if (agent && agent->enabled() && inagent && agent->is_on_navmesh() && !agent->path_pending() &&
-        agent->remaining_distance() < minRemainingDistance)
+        reached_point(w.time().delta_time()))
         levelint == 2 ? arrive_at_door() : GoToNextPoint();
+}
+
+// Bots thrown back from locked doors all make for the nearest fall-back point: four or five
+// round one point hold each other short of it, and none would ever pick its next door. A bot
+// that has got no nearer to its point for this long, this close, counts as there.
+namespace {
+constexpr float kStallSeconds = 2.0f;
+constexpr float kCrowdedArrival = 3.0f;  // metres left along the path
+constexpr float kProgress = 0.1f;        // metres that count as getting nearer
+}  // namespace
+
+bool PatrolAgent::reached_point(float dt) {
+    const float left = agent->remaining_distance();
+    const engine::Vec3 destination = agent->destination();
+    if ((destination - stall_destination_).sqr_length() > 0.01f || left < closest_left_ - kProgress) {
+        stall_destination_ = destination;
+        closest_left_ = left;
+        stalled_for_ = 0;
+    } else {
+        stalled_for_ += dt;
+    }
+    const bool crowded_out = left < kCrowdedArrival && stalled_for_ >= kStallSeconds;
+    if (left >= minRemainingDistance && !crowded_out) return false;
+    stalled_for_ = 0;
+    closest_left_ = left;
+    return true;
 }
 
 engine::Routine PatrolAgent::beklecheckground() {

@@ -108,6 +108,13 @@ private:
     void arrive_at_door();
     void hit_locked_door();
     uint32_t runner_id() const;
+    // Whether the agent has reached its point: within minRemainingDistance, or held short of it
+    // by the crowd round it for long enough (see patrol_agent.cpp).
+    bool reached_point(float dt);
+
+    engine::Vec3 stall_destination_;  // the point the stall watch is about
+    float closest_left_ = 0;          // the least distance left to it so far
+    float stalled_for_ = 0;           // seconds without getting nearer
 };
 
 }  // namespace game

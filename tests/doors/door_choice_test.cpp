@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/bots/targets.hpp"
+#include "game/flow/backscript.hpp"
 #include "game/flow/autopilot.hpp"
 #include "game/player/CharacterControls.hpp"
 #include "tests/bots/bot_stage.hpp"
@@ -168,6 +169,46 @@ TEST_F(DoorChoice, ALockedDoorThrowsTheBotBackAndItChoosesAgainFromTheNearestFal
     const size_t choices = logs("kontrol4");
     ASSERT_GE(until([&] { return logs("kontrol4") > choices; }, 6), 0) << "at the fall-back point it chooses again";
     EXPECT_TRUE(in_group(b->targettrans, 1));
+}
+
+// Thrown back together, five bots make for the same fall-back point and crowd round it; a bot
+// held short of it by the others still counts as there and chooses its next door.
+TEST_F(DoorChoice, BotsCrowdedRoundOneFallBackPointAllChooseAgain) {
+    DoorWall wall{20};
+    doors({wall});
+    const engine::Vec3 point = (*(world().find_object_of_type<game::backscript>()->group(1)))[0]->transform().position();
+    std::vector<game::PatrolAgent*> crowd;
+    for (engine::Vec3 offset : {engine::Vec3{-2.5f, 0, -2.5f}, engine::Vec3{2.5f, 0, -2.5f}, engine::Vec3{0, 0, -3.5f},
+                                engine::Vec3{-2.5f, 0, 2}, engine::Vec3{2.5f, 0, 2}})
+        crowd.push_back(bot_at(point + offset + engine::Vec3{0, 0.1f, 0}));
+    ASSERT_TRUE(frames(2));
+    for (auto* b : crowd) {
+        b->enyakinbul();
+        ASSERT_EQ(b->points.size(), 1u);
+        EXPECT_EQ(b->points[0]->name(), "p0");
+        b->targettrans = {};  // only a choice made at the point counts
+    }
+    ASSERT_GE(until([&] {
+                  for (auto* b : crowd)
+                      if (!in_group(b->targettrans, 1)) return false;
+                  return true;
+              }, 8), 0)
+        << "every bot of the crowd picks a door of wall 1";
+}
+
+// The lucky jump's marker asks once, on the way in. A bot that stands in agent mode inside it
+// after that (here: its enter came before its release; in a round: it came down on the take-off
+// again after meeting a runner in the air, and a ground contact put it back on its feet) jumps
+// from where it stands instead of walking against the gap's edge for good.
+TEST_F(DoorChoice, ABotOnItsFeetInsideTheLuckyJumpMarkerJumps) {
+    json marker = bots_test::trigger("LuckyJump", "", {0, 1.5f, 60}, {30, 3, 3},
+                                     json::array({{{"type", "DestinationPoint"}, {"levelint", 2}, {"mustjump", true}}}));
+    doors({DoorWall{20}}, 3, json::array({marker}));
+    auto* b = bot_at({0, 0.1f, 60});
+    ASSERT_TRUE(b->inagent);
+    ASSERT_GE(until([&] { return b->transform().position().y > 2; }, 1), 0) << "it jumps";
+    EXPECT_FALSE(b->inagent);
+    ASSERT_GE(until([&] { return b->transform().position().z > 62; }, 3), 0) << "forward, out of the marker";
 }
 
 TEST_F(DoorChoice, PassTriggersOutOfOrderDoNothing) {
