@@ -105,22 +105,29 @@ std::string content_fingerprint(const std::string& assets_root) {
 }
 
 bool write_replay(const fs::path& file, const Replay& replay, std::string& error) {
-    std::string body = magic;
-    body += header_json(replay.header).dump() + "\n";
-    body += std::to_string(replay.frames.size()) + "\n";
-    body += replay.frames;
+    return write_replay(file, replay.header, replay.frames, error);
+}
+
+bool write_replay(const fs::path& file, const ReplayHeader& header, const std::string& frames, std::string& error) {
+    // The input log goes out as it is, not copied into the file's text: a long run's log is
+    // megabytes, and a copy per round would raise the heap's high-water mark each time.
+    std::string head = magic;
+    head += header_json(header).dump();
+    head += "\n";
+    head += std::to_string(frames.size());
+    head += "\n";
     Fnv f;
-    f.add(body);
-    body += '\n';
-    body += f.hex();
-    body += '\n';
+    f.add(head);
+    f.add(frames);
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
     tmp += ".part";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << body;
+        out << head;
+        out.write(frames.data(), std::streamsize(frames.size()));
+        out << '\n' << f.hex() << '\n';
         if (!out) {
             error = "cannot write replay file '" + tmp.string() + "'";
             return false;

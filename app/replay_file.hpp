@@ -39,6 +39,8 @@ std::string content_fingerprint(const std::string& assets_root);
 
 // Writes atomically (a temporary file renamed into place); false with a reason.
 bool write_replay(const std::filesystem::path& file, const Replay& replay, std::string& error);
+bool write_replay(const std::filesystem::path& file, const ReplayHeader& header, const std::string& frames,
+                  std::string& error);
 // Reads and checks a replay. Refuses, with a message meant for the player, a file that is
 // not a replay, one damaged or edited after recording, and one from another build
 // (`expected_fingerprint` empty skips that check).

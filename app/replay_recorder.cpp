@@ -93,7 +93,7 @@ void RoundRecorder::save_round() {
     std::snprintf(name, sizeof name, "%s-%03d-level%d.replay", session_.c_str(), rounds_, header_.level);
     fs::path file = folder_ / name;
     std::string error;
-    if (!write_replay(file, Replay{header_, writer_.bytes()}, error)) {
+    if (!write_replay(file, header_, writer_.bytes(), error)) {
         if (error_.empty()) std::fprintf(stderr, "partyrun: %s; rounds are not recorded\n", error.c_str());
         error_ = error;
         return;
