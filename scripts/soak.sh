@@ -8,8 +8,10 @@
 #   SOAK_ARGS=--no-replays scripts/soak.sh   # extra autoplay options
 #
 # Every 0.5 s the resident set (VmRSS) is sampled and tagged with the tournaments finished so far.
-# A seed passes when it exits 0 within SOAK_HOURS and its RSS at the last tournament is at most
-# SOAK_GROWTH_MB above the RSS at tournament 10 (the caches are warm by then). Object counts come
+# A seed passes when it exits 0 within SOAK_HOURS and the highest RSS of its last 20 tournaments
+# is at most SOAK_GROWTH_MB above the highest of tournaments 10 to 30. Peaks, because a single
+# sample depends on which scene it caught; from tournament 10, because by then most levels have
+# been played once and the caches are warm (a seed that meets a level late can still be low at 10). Object counts come
 # from the run's own "objects:" lines when it prints them (autoplay --object-counts).
 # Samples and outputs stay in SOAK_OUT (default build/soak/). With replays on, the run keeps its
 # whole input log (the replays re-run the session from its start), a few kilobytes per round:
@@ -61,17 +63,18 @@ seed, status, rss_file, log_file, wanted, growth_mb = sys.argv[1], int(sys.argv[
 samples = [tuple(map(int, l.split())) for l in open(rss_file) if len(l.split()) == 3]
 text = open(log_file, errors="replace").read()
 done = len(re.findall(r"^tournament \d+:", text, re.M))
-def rss_from(t):
-    """The RSS once `t` tournaments had finished (the first sample that saw it), in MB."""
-    at = [kb for _, n, kb in samples if n >= t]
-    return at[0] / 1024 if at else None
+def peak_between(lo, hi):
+    """The highest RSS while tournaments lo..hi were being played, in MB."""
+    at = [kb for _, n, kb in samples if lo <= n < hi]
+    return max(at) / 1024 if at else None
 peak = max((kb for _, _, kb in samples), default=0) / 1024
-first = rss_from(min(10, done))
-last = samples[-1][2] / 1024 if samples else None
+early_lo, early_hi = min(10, done), min(30, done)
+first = peak_between(early_lo, max(early_hi, early_lo + 1))
+last = peak_between(max(done - 20, early_hi), done + 1) if done > early_hi else first
 objects = [tuple(map(int, m)) for m in re.findall(r"^objects: tournament (\d+), peak (\d+), menu (\d+)", text, re.M)]
 ok = status == 0 and done >= wanted and first is not None and last is not None and last - first <= growth_mb
 verdict = f"seed {seed}: {'pass' if ok else 'FAIL'}; exit {status}, {done}/{wanted} tournaments, "
-verdict += f"RSS {first or 0:.1f} MB after tournament {min(10, done)} -> {last or 0:.1f} MB at the end (peak {peak:.1f} MB)"
+verdict += f"peak RSS {first or 0:.1f} MB in tournaments {early_lo}-{early_hi} -> {last or 0:.1f} MB in the last 20 (peak {peak:.1f} MB)"
 if objects:
     peaks = [p for _, p, _ in objects]
     menus = [m for _, _, m in objects]
