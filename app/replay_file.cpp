@@ -1,8 +1,11 @@
 #include "app/replay_file.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/app_info.hpp"
 
@@ -18,7 +21,7 @@ constexpr const char* magic = "PARTYRUN-REPLAY 1\n";
 // FNV-1a, 64 bits: enough to notice damage and edits made without our tools.
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
-    void add(const std::string& s) {
+    void add(std::string_view s) {
         for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     }
     std::string hex() const {
@@ -105,28 +108,51 @@ std::string content_fingerprint(const std::string& assets_root) {
 }
 
 bool write_replay(const fs::path& file, const Replay& replay, std::string& error) {
-    return write_replay(file, replay.header, replay.frames, error);
+    return write_replay(file, replay.header, FramePieces{{}, replay.frames}, error);
 }
 
-bool write_replay(const fs::path& file, const ReplayHeader& header, const std::string& frames, std::string& error) {
-    // The input log goes out as it is, not copied into the file's text: a long run's log is
-    // megabytes, and a copy per round would raise the heap's high-water mark each time.
+bool write_replay(const fs::path& file, const ReplayHeader& header, const FramePieces& frames, std::string& error) {
+    // The input log is copied through as it stands: a long run's log is megabytes, and a copy
+    // in memory per round would raise the heap's high-water mark each time.
+    std::error_code ec;
+    const uintmax_t logged = frames.file.empty() ? 0 : fs::file_size(frames.file, ec);
+    if (ec) {
+        error = "cannot read the run's input log '" + frames.file.string() + "': " + ec.message();
+        return false;
+    }
     std::string head = magic;
     head += header_json(header).dump();
     head += "\n";
-    head += std::to_string(frames.size());
+    head += std::to_string(logged + frames.tail.size());
     head += "\n";
-    Fnv f;
-    f.add(head);
-    f.add(frames);
-    std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
     tmp += ".part";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << head;
-        out.write(frames.data(), std::streamsize(frames.size()));
+        Fnv f;
+        auto put = [&](std::string_view bytes) {
+            f.add(bytes);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        };
+        put(head);
+        if (logged > 0) {
+            std::ifstream in(frames.file, std::ios::binary);
+            std::vector<char> block(64 * 1024);
+            uintmax_t left = logged;
+            while (in && left > 0) {
+                in.read(block.data(), std::streamsize(std::min<uintmax_t>(left, block.size())));
+                put(std::string_view(block.data(), size_t(in.gcount())));
+                left -= uintmax_t(in.gcount());
+            }
+            if (left > 0) {
+                error = "cannot read the run's input log '" + frames.file.string() + "'";
+                out.close();
+                fs::remove(tmp, ec);
+                return false;
+            }
+        }
+        put(frames.tail);
         out << '\n' << f.hex() << '\n';
         if (!out) {
             error = "cannot write replay file '" + tmp.string() + "'";

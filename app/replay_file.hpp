@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,13 @@ std::string content_fingerprint(const std::string& assets_root);
 
 // Writes atomically (a temporary file renamed into place); false with a reason.
 bool write_replay(const std::filesystem::path& file, const Replay& replay, std::string& error);
-bool write_replay(const std::filesystem::path& file, const ReplayHeader& header, const std::string& frames,
+// The frames in two pieces, joined in this order: the bytes of a file (none when `file` is
+// empty), then bytes in memory. The file is copied through in blocks, never read whole.
+struct FramePieces {
+    std::filesystem::path file;
+    std::string_view tail;
+};
+bool write_replay(const std::filesystem::path& file, const ReplayHeader& header, const FramePieces& frames,
                   std::string& error);
 // Reads and checks a replay. Refuses, with a message meant for the player, a file that is
 // not a replay, one damaged or edited after recording, and one from another build

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "engine/input/input_service.hpp"
 #include "engine/runtime/runtime.hpp"
@@ -16,6 +18,11 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* log_extension = ".inputlog";
+constexpr size_t flush_bytes = 64 * 1024;
+}  // namespace
 
 fs::path replay_folder(const std::optional<std::string>& data_dir) {
     if (data_dir) return fs::path(*data_dir) / "replays";
@@ -36,12 +43,42 @@ RoundRecorder::RoundRecorder(engine::Runtime& runtime, uint64_t seed, fs::path f
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
     session_ = std::string(stamp) + "-" + std::to_string(::getpid());
+    if (!folder_.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        remove_stale_logs();
+        log_ = folder_ / (session_ + log_extension);
+        fs::remove(log_, ec);
+    }
     if (auto* in = w.service<engine::InputService>())
         in->set_feed_tap([this](const engine::input::FedEvent& e) { pending_.push_back(e); });
 }
 
 RoundRecorder::~RoundRecorder() {
     if (auto* in = runtime_.world().service<engine::InputService>()) in->set_feed_tap(nullptr);
+    std::error_code ec;
+    if (!log_.empty()) fs::remove(log_, ec);
+}
+
+void RoundRecorder::flush_log() {
+    std::string bytes = writer_.take();
+    // Without a folder nothing is ever saved, and without a log the run cannot be told whole.
+    if (log_.empty() || bytes.empty()) return;
+    std::ofstream out(log_, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) {
+        if (error_.empty()) std::fprintf(stderr, "partyrun: cannot write '%s'; rounds are not recorded\n", log_.string().c_str());
+        error_ = "cannot write the run's input log '" + log_.string() + "'";
+        log_.clear();
+    }
+}
+
+void RoundRecorder::remove_stale_logs() {
+    // A run killed or crashed leaves its log; one untouched for a day belongs to no live run.
+    std::error_code ec;
+    const auto day_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (auto& e : fs::directory_iterator(folder_, ec))
+        if (e.path().extension() == log_extension && e.last_write_time(ec) < day_ago) fs::remove(e.path(), ec);
 }
 
 void RoundRecorder::before_frame(float unscaled_delta) {
@@ -51,6 +88,7 @@ void RoundRecorder::before_frame(float unscaled_delta) {
     f.events = std::move(pending_);
     pending_.clear();
     writer_.add(f);
+    if (writer_.bytes().size() >= flush_bytes) flush_log();
 }
 
 void RoundRecorder::after_frame() {
@@ -58,6 +96,7 @@ void RoundRecorder::after_frame() {
     int index = w.active_scene_index();
     if (w.current_scene_serial() != scene_serial_) {
         scene_serial_ = w.current_scene_serial();
+        flush_log();
         if (in_round_ && index == 10) save_round();
         in_round_ = index >= 1 && index <= 9;
         if (in_round_) {
@@ -88,12 +127,12 @@ void RoundRecorder::save_round() {
         header_.total = k->totalplayer;
     }
     ++rounds_;
-    if (folder_.empty()) return;
+    if (log_.empty()) return;
     char name[96];
     std::snprintf(name, sizeof name, "%s-%03d-level%d.replay", session_.c_str(), rounds_, header_.level);
     fs::path file = folder_ / name;
     std::string error;
-    if (!write_replay(file, header_, writer_.bytes(), error)) {
+    if (!write_replay(file, header_, FramePieces{log_, writer_.bytes()}, error)) {
         if (error_.empty()) std::fprintf(stderr, "partyrun: %s; rounds are not recorded\n", error.c_str());
         error_ = error;
         return;

@@ -1,8 +1,10 @@
 #pragma once
 // Records every round of a run into a replay file in the data directory's
 // "replays" folder: the input fed before each frame since the run started is
-// kept (compactly) in memory, and when a round's results scene loads, the run
-// so far is written out with the round's place in it. The newest files are kept.
+// kept compactly in the run's input log (a file beside the replays, appended at
+// every scene change and every 64 KB; deleted when the run ends), and when a
+// round's results scene loads, the run so far is written out with the round's
+// place in it. The newest files are kept.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,12 +44,17 @@ public:
 private:
     void save_round();
     void prune();
+    // Appends the bytes written since the last call to the run's input log.
+    void flush_log();
+    // Deletes input logs that runs which ended without cleaning up left behind.
+    void remove_stale_logs();
 
     engine::Runtime& runtime_;
     std::filesystem::path folder_;
     std::string session_;  // file-name prefix of this run
     ReplayHeader header_;
     engine::input::FrameWriter writer_;
+    std::filesystem::path log_;  // the run's input log (empty: nothing is saved)
     std::vector<engine::input::FedEvent> pending_;
     int scene_serial_ = -1;
     bool in_round_ = false;

@@ -4,6 +4,7 @@
 // Recording these per frame and feeding them again replays a run exactly.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -50,6 +51,9 @@ class FrameWriter {
 public:
     void add(const FedFrame& f);
     const std::string& bytes() const { return out_; }
+    // Hands over the bytes written so far and goes on where they end: what later calls write
+    // follows them, so the pieces taken, joined, are one run.
+    std::string take() { return std::exchange(out_, {}); }
     uint64_t last_frame() const { return last_frame_; }
 
 private:

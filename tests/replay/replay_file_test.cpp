@@ -52,6 +52,28 @@ TEST_F(ReplayFile, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(back.header.round_end, 4000u);
 }
 
+// A long run's input log is copied from its file in blocks: the file written is the same as one
+// written from the whole log in memory, across block edges too.
+TEST_F(ReplayFile, AnInputLogFileAndATailWriteTheSameFileAsTheWholeLogInMemory) {
+    std::string logged;
+    for (int i = 0; i < 200 * 1024; ++i) logged.push_back(char((i * 7919) % 251));
+    std::ofstream(dir / "run.inputlog", std::ios::binary) << logged;
+    const std::string tail = replay.frames;
+    std::string error;
+    ASSERT_TRUE(app::write_replay(dir / "pieces.replay", replay.header, app::FramePieces{dir / "run.inputlog", tail}, error))
+        << error;
+    replay.frames = logged + tail;
+    ASSERT_TRUE(app::write_replay(dir / "whole.replay", replay, error)) << error;
+    EXPECT_EQ(bytes(dir / "pieces.replay"), bytes(dir / "whole.replay"));
+    app::Replay back;
+    ASSERT_TRUE(app::read_replay(dir / "pieces.replay", replay.header.fingerprint, back, error)) << error;
+    EXPECT_EQ(back.frames, replay.frames);
+
+    EXPECT_FALSE(app::write_replay(dir / "lost.replay", replay.header, app::FramePieces{dir / "gone.inputlog", tail}, error));
+    EXPECT_NE(error.find("gone.inputlog"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "lost.replay"));
+}
+
 TEST_F(ReplayFile, AnyChangedByteIsRefusedAsTampered) {
     std::string error;
     ASSERT_TRUE(app::write_replay(dir / "r.replay", replay, error)) << error;

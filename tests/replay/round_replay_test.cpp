@@ -98,6 +98,8 @@ TEST_F(RoundReplay, EveryRoundIsRecordedAndTheLastReplaysToTheSameTrace) {
     ASSERT_FALSE(files.empty());
     for (auto& f : files) EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_LT(fs::file_size(files.back()), 200u * 1024) << "a replay file stays small";
+    for (auto& e : fs::directory_iterator(files.back().parent_path()))
+        EXPECT_NE(e.path().extension(), ".inputlog") << "the run's input log leaves with the run: " << e.path();
 
     std::string error;
     auto player = app::ReplayPlayer::open(files.back(), assets, error);
