@@ -11,11 +11,10 @@
 # A seed passes when it exits 0 within SOAK_HOURS and the highest RSS of its last 20 tournaments
 # is at most SOAK_GROWTH_MB above the highest of tournaments 10 to 30. Peaks, because a single
 # sample depends on which scene it caught; from tournament 10, because by then most levels have
-# been played once and the caches are warm (a seed that meets a level late can still be low at 10). Object counts come
-# from the run's own "objects:" lines when it prints them (autoplay --object-counts).
-# Samples and outputs stay in SOAK_OUT (default build/soak/). With replays on, the run keeps its
-# whole input log (the replays re-run the session from its start), a few kilobytes per round:
-# SOAK_ARGS=--no-replays leaves that out of the memory figures.
+# been played once and the caches are warm (a seed that meets a level late can still be low at
+# 10). Object counts come from the run's own "objects:" lines when it prints them (autoplay
+# --object-counts). Samples and outputs stay in SOAK_OUT (default build/soak/). Replays are on
+# unless SOAK_ARGS=--no-replays; their input log lives in a file, not in the run's memory.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
