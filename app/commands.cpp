@@ -198,18 +198,14 @@ int Commands::play() {
         RoundRecorder recorder(*rt, common_.seed, replay_folder(common_.data_dir), common_.camera);
         return play_in_window(*rt, &recorder, argv0_);
     }
-    // No display: a headless session whose transcript (the trace's scene, log and
-    // saved-setting events, one per line) goes to standard output.
-    auto rt = make_runtime(60, {}, "");
-    if (!rt) return 1;
-    rt->world().trace().set_observer([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    // No display: one tournament from the menu's Play, the autopilot at the stick; its round
+    // and tournament lines are the transcript.
     std::printf("partyrun: no display; playing headless\n");
-    std::string error;
-    if (!rt->start_scene(0, error) || !rt->run_seconds(5)) {
-        std::fprintf(stderr, "partyrun: %s\n", error.empty() ? rt->world().error().c_str() : error.c_str());
-        return 1;
-    }
-    return 0;
+    AutoplayOptions headless;
+    headless.seed = common_.seed;
+    headless.data_dir = common_.data_dir;
+    headless.trace_file = common_.trace_file;
+    return autoplay_command(headless, argv0_);
 }
 
 }  // namespace app

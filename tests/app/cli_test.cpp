@@ -137,6 +137,15 @@ static std::string frames_of(const std::string& trace, uint64_t from, uint64_t t
     return out;
 }
 
+// The README's run command without a display: a whole headless tournament, its lines printed.
+TEST_F(Cli, NoCommandWithoutADisplayPlaysOneHeadlessTournament) {
+    auto r = partyrun("--seed 4 " + data(), "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("no display; playing headless"));
+    EXPECT_THAT(r.out, HasSubstr("round 1: level "));
+    EXPECT_THAT(r.out, HasSubstr("tournament 1: "));
+}
+
 TEST_F(Cli, AutoplayWithoutADisplayPlaysHeadlessAndItsRoundsReplayToTheSameTrace) {
     auto r = partyrun("autoplay --window --seed 3 --tournaments 1 " + data() + " --trace " + (dir / "t.jsonl").string(),
                       "env -u DISPLAY -u WAYLAND_DISPLAY ");
